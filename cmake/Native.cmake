@@ -1,0 +1,26 @@
+# Native build: tests of the portable core, the still renderer with libpng,
+# and the benchmarks.
+gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
+
+find_package(PNG REQUIRED)
+file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "_win32\\.cpp$")
+add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
+target_link_libraries(orbelle-render PRIVATE orbelle_core PNG::PNG)
+
+file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS tests/tools/*.cpp)
+if(TOOL_TEST_SOURCES)
+  add_executable(tool_tests ${TOOL_TEST_SOURCES})
+  target_link_libraries(tool_tests PRIVATE orbelle_core PNG::PNG ${GTEST_LIBS})
+  target_compile_definitions(tool_tests PRIVATE ORBELLE_RENDER_PATH="$<TARGET_FILE:orbelle-render>")
+  gtest_discover_tests(tool_tests DISCOVERY_TIMEOUT 60)
+endif()
+
+if(ORBELLE_BENCH AND NOT ORBELLE_SANITIZE)
+  find_package(benchmark REQUIRED)
+  file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+  if(BENCH_SOURCES)
+    add_executable(orbelle_bench ${BENCH_SOURCES})
+    target_link_libraries(orbelle_bench PRIVATE orbelle_core benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endif()

@@ -1,0 +1,43 @@
+# Windows build: the screen-saver module, the still renderer and the test
+# programs, which CTest runs under wine (CMAKE_CROSSCOMPILING_EMULATOR).
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
+
+set(WIN32_SYSTEM_LIBS comctl32 version shlwapi gdi32 msimg32 gdiplus dxgi uuid pdh winhttp ole32 shell32 user32 advapi32 winmm)
+
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS engine/win32/*.cpp fractal/win32/*.cpp)
+add_library(orbelle_win32 STATIC ${PLATFORM_SOURCES})
+target_link_libraries(orbelle_win32 PUBLIC orbelle_core ${WIN32_SYSTEM_LIBS})
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+add_executable(Orbelle WIN32 ${APP_SOURCES} app/orbelle.rc)
+set_target_properties(Orbelle PROPERTIES SUFFIX ".scr")
+target_link_options(Orbelle PRIVATE -municode)
+target_link_libraries(Orbelle PRIVATE orbelle_win32)
+
+file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "_native\\.cpp$")
+add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
+target_link_libraries(orbelle-render PRIVATE orbelle_win32)
+
+add_test(NAME windows.core_tests COMMAND core_tests)
+
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
+if(WIN32_TEST_SOURCES)
+  add_executable(win32_tests ${WIN32_TEST_SOURCES})
+  target_link_libraries(win32_tests PRIVATE orbelle_win32 ${GTEST_LIBS})
+  add_dependencies(win32_tests Orbelle)
+  add_test(NAME windows.win32_tests COMMAND win32_tests)
+  set_tests_properties(windows.win32_tests PROPERTIES
+    ENVIRONMENT "ORBELLE_SCR=$<TARGET_FILE:Orbelle>" RESOURCE_LOCK display)
+endif()
+
+# End-to-end tests: scripts that start Orbelle.scr under wine on the test display.
+file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/test_*.sh)
+foreach(script ${E2E_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e.${name} COMMAND bash ${script})
+  set_tests_properties(e2e.${name} PROPERTIES
+    ENVIRONMENT "ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh"
+    RESOURCE_LOCK display TIMEOUT 300)
+endforeach()

@@ -1,0 +1,48 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "engine/win32/handle.h"
+#include "fractal/pixel_view.h"
+
+namespace wsse {
+
+// A 32-bit top-down DIB section selected into its own memory DC.
+// Members are declared so that destruction deselects the bitmap, then deletes
+// the DC, then the bitmap.
+class DibSurface {
+public:
+    DibSurface() = default;
+    DibSurface(DibSurface&&) = default;
+    DibSurface& operator=(DibSurface&& other) noexcept;
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
+    ~DibSurface() { Release(); }
+
+    // Creates the bitmap (and the DC) at the given size; false and empty on failure.
+    // referenceDc is the DC the memory DC is made compatible with (null: the screen).
+    bool Create(int width, int height, HDC referenceDc = nullptr);
+    void Release();
+
+    HDC Dc() const { return dc_.Get(); }
+    HBITMAP Bitmap() const { return bitmap_.Get(); }
+    uint32_t* Pixels() const { return pixels_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Valid() const { return pixels_ != nullptr && dc_; }
+    fractal::PixelView View() const { return {pixels_, width_, height_}; }
+
+private:
+    UniqueBitmap bitmap_;
+    UniqueMemoryDc dc_;
+    SelectScope selection_;
+    uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// BITMAPINFO of a 32-bit top-down DIB of the given size.
+BITMAPINFO TopDownBitmapInfo(int width, int height);
+
+}  // namespace wsse

@@ -1,0 +1,287 @@
+#include "engine/win32/full_screen_run.h"
+
+#include <algorithm>
+
+#include "engine/win32/png_writer.h"
+#include "engine/win32/screenshot_files.h"
+#include "engine/win32/settings_dialog.h"
+
+namespace wsse {
+
+namespace {
+
+constexpr double kMaxStepSeconds = 0.1;
+constexpr double kFrameStartInterval = 1.0 / 30.0;
+constexpr double kRepaintInterval = 1.0 / 120.0;
+constexpr double kSamplingWindow = 1.0;
+
+bool SameSettings(const EngineSettings& a, const EngineSettings& b) {
+    return a.ForceCPU == b.ForceCPU && a.ShowContent == b.ShowContent && a.ShowOverlay == b.ShowOverlay &&
+           a.ShowClock == b.ShowClock;
+}
+
+// Sleep(1) would last a whole scheduler tick (about 15.6 ms) on Windows, which
+// would cap the loop far below its repaint rate; ask for 1 ms for the run.
+class TimerResolution {
+public:
+    TimerResolution() { timeBeginPeriod(1); }
+    ~TimerResolution() { timeEndPeriod(1); }
+    TimerResolution(const TimerResolution&) = delete;
+    TimerResolution& operator=(const TimerResolution&) = delete;
+};
+
+}  // namespace
+
+PerformanceClock::PerformanceClock() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    frequency_ = static_cast<double>(frequency.QuadPart);
+}
+
+int64_t PerformanceClock::Now() const {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+FullScreenRun::FullScreenRun(EngineConfig& config, const ScreenshotConfig* screenshots)
+    : config_(config),
+      content_(*config.content),
+      screenshots_(screenshots),
+      screenshotMode_(screenshots && screenshots->intervalSeconds > 0) {}
+
+int FullScreenRun::Run(HINSTANCE instance) {
+    instance_ = instance;
+    if (!Setup(instance)) return 1;
+    TimerResolution resolution;
+    while (Pass()) {
+    }
+    FinishFrameInFlight();
+    Teardown();
+    return exitCode_;
+}
+
+bool FullScreenRun::Setup(HINSTANCE instance) {
+    if (!window_.CreateScreenSaverWindows(instance, config_.emulatedMonitorCount)) return false;
+    window_.settingsLocked = ScreenSaverIsPasswordProtected();
+    if (content_.IsInteractive()) window_.interactive = true;
+    content_.GetRenderSize(window_.width, window_.height, renderWidth_, renderHeight_);
+    content_.Initialize(renderWidth_, renderHeight_, config_.settings.ForceCPU);
+    DeriveShownParts();
+
+    int64_t now = clock_.Now();
+    sampleStart_ = now;
+    frameCount_ = 0;
+    statusText_[0] = L'\0';
+    window_.paint = [this](HDC dc, int width, int height) { Paint(dc, width, height); };
+    SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+
+    if (showContent_) {
+        content_.Update(0);
+        content_.StartFrame();
+        rendering_ = true;
+    } else {
+        Invalidate();
+    }
+    lastPass_ = lastStart_ = lastRepaint_ = lastShot_ = clock_.Now();
+    haveFrame_ = fading_ = false;
+    shotIndex_ = 0;
+    return true;
+}
+
+void FullScreenRun::DeriveShownParts() {
+    showContent_ = config_.settings.ShowContent;
+    showOverlay_ = config_.hasInfoOverlay && config_.settings.ShowOverlay;
+    showClock_ = config_.hasClock && config_.settings.ShowClock;
+}
+
+bool FullScreenRun::Pass() {
+    if (!PumpMessages()) return false;
+    if (window_.settingsRequested) OpenSettingsDialog(instance_);
+
+    int64_t now = clock_.Now();
+    double dt = std::min(clock_.Seconds(lastPass_, now), kMaxStepSeconds);
+    lastPass_ = now;
+    double elapsed = clock_.Seconds(sampleStart_, now);
+    SampleUsage(now, elapsed);
+
+    if (!showContent_) {
+        // Clicks, the interactive exit and F2 wait until the content is shown again.
+        if (rendering_) FinishFrameInFlight();
+        if (showClock_) Invalidate();
+        Sleep(showClock_ ? 33 : 100);
+        return true;
+    }
+
+    if (rendering_ && content_.IsFrameReady() && !CollectFrame(now, elapsed)) return false;
+
+    if (window_.interactiveExitRequested) {
+        content_.HandleClick(-1, -1, renderWidth_, renderHeight_);
+        return false;
+    }
+    if (window_.clickPending) {
+        window_.clickPending = false;
+        content_.HandleClick(window_.clickX, window_.clickY, renderWidth_, renderHeight_);
+    }
+    if (window_.screenshotRequested) {
+        window_.screenshotRequested = false;
+        SaveNamedScreenshot(config_.productName, content_);
+    }
+
+    float level = content_.GetFadeLevel();
+    AdvanceAnimation(dt, level);
+
+    if (content_.WantsContinuousRedraw() && haveFrame_ && level >= 1.0f &&
+        clock_.Seconds(lastRepaint_, now) >= kRepaintInterval) {
+        lastRepaint_ = now;
+        Invalidate();
+    }
+    StartNextFrame(now);
+    Sleep(1);
+    return true;
+}
+
+bool FullScreenRun::PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            exitCode_ = static_cast<int>(msg.wParam);
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+void FullScreenRun::FinishFrameInFlight() {
+    if (rendering_ && content_.IsRendering()) {
+        while (!content_.IsFrameReady()) Sleep(1);
+        content_.FinishFrame();
+    }
+    rendering_ = false;
+}
+
+void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
+    window_.settingsRequested = false;
+    FinishFrameInFlight();
+    ShowCursor(TRUE);
+    window_.dialogOpen = true;
+
+    EngineSettings before = config_.settings;
+    int signature = content_.GetSettingsSignature();
+    bool confirmed = ShowSettingsDialog(instance, window_.hwnd, config_, config_.settings, &content_);
+
+    window_.dialogOpen = false;
+    window_.RestartGracePeriod();
+    ShowCursor(FALSE);
+
+    if (confirmed) {
+        if (!SameSettings(before, config_.settings) || signature != content_.GetSettingsSignature()) {
+            content_.Initialize(renderWidth_, renderHeight_, config_.settings.ForceCPU);
+            haveFrame_ = false;
+        }
+        DeriveShownParts();
+    }
+    window_.settingsRequested = false;
+    if (showContent_) {
+        content_.StartFrame();
+        rendering_ = true;
+    } else {
+        Invalidate();
+    }
+    lastPass_ = clock_.Now();  // the time spent in the dialog is no animation time
+}
+
+void FullScreenRun::SampleUsage(int64_t now, double elapsed) {
+    if (elapsed < kSamplingWindow) return;
+    if (!showContent_) {
+        fps_ = 0;
+        frameCount_ = 0;
+        sampleStart_ = now;
+    }
+}
+
+bool FullScreenRun::CollectFrame(int64_t now, double elapsed) {
+    content_.FinishFrame();
+    bool hadFrame = haveFrame_;
+    haveFrame_ = true;
+    rendering_ = false;
+    float level = content_.GetFadeLevel();
+    if (level < 1.0f) fading_ = true;
+    // While fully visible the continuous repaint shows the new frame anyway.
+    if (!(hadFrame && level >= 1.0f && content_.WantsContinuousRedraw())) Invalidate();
+
+    ++frameCount_;
+    if (elapsed >= kSamplingWindow) {
+        fps_ = frameCount_ / elapsed;
+        frameCount_ = 0;
+        sampleStart_ = now;
+    }
+    if (!screenshotMode_) return true;
+    SaveTimedScreenshot(now);
+    return content_.GetCompletedCycles() < 1;
+}
+
+void FullScreenRun::SaveTimedScreenshot(int64_t now) {
+    if (content_.GetFadeLevel() < 1.0f) return;
+    if (clock_.Seconds(lastShot_, now) < screenshots_->intervalSeconds) return;
+    lastShot_ = now;
+    wchar_t path[kPathCapacity] = {};
+    TimedScreenshotPath(screenshots_->folder, shotIndex_++, path, kPathCapacity);
+    if (const Canvas* canvas = content_.GetCanvas()) SavePng(*canvas, path);
+}
+
+// Advances the animation unless a fade waits for its frame; level becomes the
+// fade level to pace repaints with.
+void FullScreenRun::AdvanceAnimation(double dt, float& level) {
+    if (level < 1.0f && rendering_) return;
+    float before = level;
+    content_.Update(dt);
+    level = content_.GetFadeLevel();
+    if (before >= 1.0f) return;
+    if (before <= 0.0f && level > 0.0f) fading_ = false;  // a new fade-in begins
+    if (level >= 1.0f && fading_ && content_.CanApplyFade()) {
+        content_.ApplyFade(1.0f);
+        Invalidate();
+    }
+}
+
+void FullScreenRun::StartNextFrame(int64_t now) {
+    if (rendering_ || clock_.Seconds(lastStart_, now) < kFrameStartInterval) return;
+    lastStart_ = now;
+    float level = content_.GetFadeLevel();
+    if (level < 1.0f && fading_ && content_.CanApplyFade()) {
+        // Fades re-present the last frame at another brightness instead of rendering.
+        content_.ApplyFade(level);
+        Invalidate();
+    } else {
+        content_.StartFrame();
+        rendering_ = true;
+    }
+}
+
+void FullScreenRun::Paint(HDC windowDc, int windowWidth, int windowHeight) {
+    HDC canvasDc = content_.GetCanvasDC();
+    if (!showContent_) {
+        RECT all{0, 0, renderWidth_, renderHeight_};
+        FillRect(canvasDc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    window_.CopyToMirrors(canvasDc, renderWidth_, renderHeight_);
+    if (showContent_) content_.Draw(canvasDc, renderWidth_, renderHeight_);
+
+    const Canvas* canvas = content_.GetCanvas();
+    if (!canvas || !canvas->dc) return;
+    SetStretchBltMode(windowDc, HALFTONE);
+    StretchBlt(windowDc, 0, 0, windowWidth, windowHeight, canvas->dc.Get(), 0, 0, canvas->width, canvas->height,
+               SRCCOPY);
+}
+
+void FullScreenRun::Invalidate() { InvalidateRect(window_.hwnd, nullptr, FALSE); }
+
+void FullScreenRun::Teardown() {
+    SetThreadExecutionState(ES_CONTINUOUS);
+    window_.paint = nullptr;
+}
+
+}  // namespace wsse

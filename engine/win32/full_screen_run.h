@@ -1,0 +1,81 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "engine/command_line.h"
+#include "engine/win32/engine_config.h"
+#include "engine/win32/screen_saver_window.h"
+
+namespace wsse {
+
+// Seconds from the performance counter.
+class PerformanceClock {
+public:
+    PerformanceClock();
+    int64_t Now() const;
+    double Seconds(int64_t from, int64_t to) const { return static_cast<double>(to - from) / frequency_; }
+    double Since(int64_t from) const { return Seconds(from, Now()); }
+
+private:
+    double frequency_;
+};
+
+// One full-screen run: the windows, the content's frame cycle, pacing, fades,
+// the settings dialog on F1 and screenshots, all on the UI thread. The content
+// renders on its own threads between StartFrame and FinishFrame; this loop
+// only starts, polls, collects and paints.
+class FullScreenRun {
+public:
+    FullScreenRun(EngineConfig& config, const ScreenshotConfig* screenshots);
+    FullScreenRun(const FullScreenRun&) = delete;
+    FullScreenRun& operator=(const FullScreenRun&) = delete;
+
+    // Returns the exit code: 1 when the windows cannot be created, else the quit code.
+    int Run(HINSTANCE instance);
+
+private:
+    bool Setup(HINSTANCE instance);
+    void DeriveShownParts();
+    // One pass of the loop; false when the run ends.
+    bool Pass();
+    bool PumpMessages();
+    void OpenSettingsDialog(HINSTANCE instance);
+    void FinishFrameInFlight();
+    void SampleUsage(int64_t now, double elapsed);
+    bool CollectFrame(int64_t now, double elapsed);  // false when a screenshot run is complete
+    void SaveTimedScreenshot(int64_t now);
+    void AdvanceAnimation(double dt, float& levelAfter);
+    void StartNextFrame(int64_t now);
+    void Paint(HDC windowDc, int windowWidth, int windowHeight);
+    void Invalidate();
+    void Teardown();
+
+    EngineConfig& config_;
+    IScreenSaverContent& content_;
+    const ScreenshotConfig* screenshots_;
+    HINSTANCE instance_ = nullptr;
+    PerformanceClock clock_;
+    ScreenSaverWindow window_;
+    int renderWidth_ = 0;
+    int renderHeight_ = 0;
+    bool showContent_ = true;
+    bool showOverlay_ = false;
+    bool showClock_ = false;
+    double fps_ = 0;
+    int32_t frameCount_ = 0;
+    int64_t sampleStart_ = 0;
+    int64_t lastPass_ = 0;
+    int64_t lastStart_ = 0;
+    int64_t lastRepaint_ = 0;
+    int64_t lastShot_ = 0;
+    int32_t shotIndex_ = 0;
+    bool screenshotMode_ = false;
+    bool rendering_ = false;
+    bool haveFrame_ = false;
+    bool fading_ = false;
+    int exitCode_ = 0;
+    wchar_t statusText_[256] = {};
+};
+
+}  // namespace wsse

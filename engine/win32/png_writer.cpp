@@ -1,0 +1,64 @@
+#include "engine/win32/png_writer.h"
+
+#include <windows.h>
+// GDI+'s headers use min/max unqualified.
+#include <algorithm>
+using std::max;
+using std::min;
+#include <gdiplus.h>
+
+#include <cwchar>
+#include <mutex>
+#include <vector>
+
+namespace wsse {
+
+namespace {
+
+bool StartGdiplus() {
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [] {
+        Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
+        ULONG_PTR token = 0;
+        started = Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    });
+    return started;
+}
+
+bool FindPngEncoder(CLSID& clsid) {
+    UINT count = 0, size = 0;
+    if (Gdiplus::DllExports::GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+    std::vector<unsigned char> buffer(size);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::DllExports::GdipGetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (encoders[i].MimeType && std::wcscmp(encoders[i].MimeType, L"image/png") == 0) {
+            clsid = encoders[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SavePng(const fractal::PixelView& pixels, const wchar_t* path) {
+    if (!pixels.pixels || pixels.width <= 0 || pixels.height <= 0 || !path) return false;
+    if (!StartGdiplus()) return false;
+    CLSID png{};
+    if (!FindPngEncoder(png)) return false;
+
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    Gdiplus::GpStatus status = Gdiplus::DllExports::GdipCreateBitmapFromScan0(
+        pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppRGB, reinterpret_cast<BYTE*>(pixels.pixels),
+        &bitmap);
+    if (status != Gdiplus::Ok || !bitmap) return false;
+    status = Gdiplus::DllExports::GdipSaveImageToFile(bitmap, path, &png, nullptr);
+    Gdiplus::DllExports::GdipDisposeImage(bitmap);
+    return status == Gdiplus::Ok;
+}
+
+bool SavePng(const Canvas& canvas, const wchar_t* path) { return SavePng(canvas.View(), path); }
+
+}  // namespace wsse

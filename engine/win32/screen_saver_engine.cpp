@@ -1,0 +1,77 @@
+#include "engine/win32/screen_saver_engine.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include "engine/command_line.h"
+#include "engine/engine_settings.h"
+#include "engine/text_format.h"
+#include "engine/ui_language.h"
+#include "engine/win32/installer.h"
+#include "engine/win32/registry_store.h"
+#include "engine/win32/screenshot_files.h"
+#include "engine/win32/settings_dialog.h"
+
+namespace wsse {
+
+namespace {
+
+bool ModuleIsExe() {
+    wchar_t path[kPathCapacity] = {};
+    GetModuleFileNameW(nullptr, path, kPathCapacity);
+    return lstrcmpiW(PathFindExtensionW(path), L".exe") == 0;
+}
+
+}  // namespace
+
+int ScreenSaverEngine::Run(HINSTANCE instance) {
+    SetProcessDPIAware();
+    const wchar_t* arguments = SkipProgramName(GetCommandLineW());
+    SetCurrentUiLanguage(ChooseUiLanguage(arguments, GetUserDefaultUILanguage()));
+    SetSettingsKeyPath(config_.settingsKey);
+    if (HasSilentSwitch(arguments)) config_.silent = true;
+
+    RegistryStore store;
+    LoadEngineSettings(store, config_.settings);
+    if (config_.content) config_.content->LoadSettings();
+
+    if (IsInstallSwitch(arguments)) {
+        int relaunched = RelaunchElevated(config_, config_.silent ? L"/install /silent" : L"/install");
+        return relaunched < 0 ? InstallScreenSaver(config_) : relaunched;
+    }
+    if (IsUninstallSwitch(arguments)) {
+        int relaunched = RelaunchElevated(config_, config_.silent ? L"/u /silent" : L"/u");
+        return relaunched < 0 ? UninstallScreenSaver(config_) : relaunched;
+    }
+    if (*arguments == L'\0' && ModuleIsExe()) return ShowInstallerPrompt(instance, config_);
+
+    config_.emulatedMonitorCount = ParseEmulatedMonitorCount(arguments);
+
+    uint64_t handle = 0;
+    RunMode mode = ParseRunMode(arguments, handle);
+    ScreenshotConfig screenshots{};
+    bool screenshotMode = ParseScreenshotOption(arguments, screenshots);
+    if (screenshotMode) PrepareScreenshotFolders(screenshots);
+
+    if (RunsFullScreen(mode, config_.emulatedMonitorCount))
+        return RunScreenSaver(instance, screenshotMode ? &screenshots : nullptr);
+    if (mode == RunMode::Preview) return RunPreview(instance, reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)));
+    return RunSettings(instance);
+}
+
+void ScreenSaverEngine::PrepareScreenshotFolders(ScreenshotConfig& screenshots) const {
+    if (screenshots.folder[0]) {
+        CreateDirectoryW(screenshots.folder, nullptr);
+        return;
+    }
+    DefaultScreenshotFolder(config_.productName, screenshots.folder, kPathCapacity);
+}
+
+int ScreenSaverEngine::RunSettings(HINSTANCE instance) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    ShowSettingsDialog(instance, nullptr, config_, config_.settings, config_.content);
+    return 0;
+}
+
+}  // namespace wsse

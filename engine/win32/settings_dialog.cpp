@@ -1,0 +1,319 @@
+#include "engine/win32/settings_dialog.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/text_format.h"
+#include "engine/ui_text.h"
+#include "engine/win32/handle.h"
+#include "engine/win32/registry_store.h"
+#include "engine/win32/update_check.h"
+
+namespace wsse {
+
+namespace {
+
+// Control identifiers of the dialog template.
+enum ControlId : int {
+    ForceCpuBox = 1006,
+    ShowInfoBox = 1008,
+    ShowClockBox = 1009,
+    CheckUpdatesButtonId = 1010,
+    UpdateStatus = 1011,
+    ShowContentBox = 1013,
+    RenderingLabel = 1020,
+    DisplayLabel = 1022,
+    UpdateLabel = 1023,
+    Header = 1030,
+    CreditLink = 1033,
+    SupportText = 1034,
+    DonateLink = 1035,
+};
+
+constexpr wchar_t kDonateLinks[] =
+    L"<a href=\"https://ko-fi.com/orbelle\">Ko-fi</a>  <a href=\"https://www.buymeacoffee.com/orbelle\">Buy Me a "
+    L"Coffee</a>";
+
+// The one dialog's context, for the lifetime of ShowSettingsDialog.
+struct DialogContext {
+    const EngineConfig* config = nullptr;
+    EngineSettings* settings = nullptr;
+    IScreenSaverContent* content = nullptr;
+    UniqueFont largeFont;
+    UniqueFont boldFont;
+    int headerBottom = 0;
+    int linkTop = 0;
+    int linkBottom = 0;
+    bool updateAvailable = false;
+    wchar_t downloadUrl[512] = {};
+};
+
+DialogContext* context = nullptr;
+
+void SetText(HWND dialog, int id, const wchar_t* text) { SetDlgItemTextW(dialog, id, text); }
+
+bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void Check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+void Show(HWND dialog, int id, bool visible) { ShowWindow(GetDlgItem(dialog, id), visible ? SW_SHOW : SW_HIDE); }
+
+void Enable(HWND dialog, int id, bool enabled) { EnableWindow(GetDlgItem(dialog, id), enabled); }
+
+void EnableRenderingGroup(HWND dialog, bool enabled) {
+    Enable(dialog, RenderingLabel, enabled);
+    Enable(dialog, ForceCpuBox, enabled);
+}
+
+// "Orbelle v1.3.0" from the running module's file version, or the name alone.
+std::wstring HeaderText(const wchar_t* productName) {
+    std::wstring header = productName ? productName : L"";
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    if (size == 0) return header;
+    std::string data(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!GetFileVersionInfoW(path, 0, size, data.data()) ||
+        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return header;
+    return header + FormatText(L" v%u.%u.%u", {static_cast<unsigned>(HIWORD(info->dwFileVersionMS)),
+                                                static_cast<unsigned>(LOWORD(info->dwFileVersionMS)),
+                                                static_cast<unsigned>(HIWORD(info->dwFileVersionLS))});
+}
+
+// Visible text of link markup: everything between < and > dropped.
+std::wstring VisibleLinkText(const wchar_t* markup) {
+    std::wstring visible;
+    bool inTag = false;
+    for (const wchar_t* p = markup; *p; ++p) {
+        if (*p == L'<') inTag = true;
+        else if (*p == L'>' && inTag) inTag = false;
+        else if (!inTag) visible += *p;
+    }
+    return visible;
+}
+
+// Centres a link control on its visible text.
+void CentreControlOnText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return;
+    wchar_t markup[512] = {};
+    GetWindowTextW(control, markup, static_cast<int>(std::size(markup)));
+    std::wstring visible = VisibleLinkText(markup);
+
+    WindowDc dc(control);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    SelectScope select(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.Get(), visible.c_str(), static_cast<int>(visible.size()), &extent);
+
+    RECT client{}, rect{};
+    GetClientRect(dialog, &client);
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    int left = (client.right - extent.cx) / 2;
+    if (left < 0) left = rect.left;
+    MoveWindow(control, left, rect.top, extent.cx + 8, rect.bottom - rect.top, FALSE);
+}
+
+void CreateFonts(HWND dialog, DialogContext& ctx) {
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    if (!dialogFont || !GetObjectW(dialogFont, sizeof description, &description)) return;
+    LOGFONTW large = description;
+    large.lfHeight = description.lfHeight * 3 / 2;
+    ctx.largeFont.Reset(CreateFontIndirectW(&large));
+    LOGFONTW bold = description;
+    bold.lfWeight = FW_BOLD;
+    ctx.boldFont.Reset(CreateFontIndirectW(&bold));
+    SendMessageW(GetDlgItem(dialog, Header), WM_SETFONT, reinterpret_cast<WPARAM>(ctx.largeFont.Get()), FALSE);
+    for (int id : {RenderingLabel, DisplayLabel, UpdateLabel})
+        SendMessageW(GetDlgItem(dialog, id), WM_SETFONT, reinterpret_cast<WPARAM>(ctx.boldFont.Get()), FALSE);
+}
+
+void MeasureBands(HWND dialog, DialogContext& ctx) {
+    RECT header{0, 0, 0, 42};
+    MapDialogRect(dialog, &header);
+    ctx.headerBottom = header.bottom;
+    RECT links{0, 216, 0, 264};
+    MapDialogRect(dialog, &links);
+    ctx.linkTop = links.top;
+    ctx.linkBottom = links.bottom;
+}
+
+void BeginUpdateCheck(HWND dialog, const EngineConfig& config) {
+    SetText(dialog, UpdateStatus, GetUiText(UpdateChecking));
+    StartUpdateCheck(dialog, config.updateHost, config.updatePath, config.userAgent);
+}
+
+BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
+    const EngineConfig& config = *ctx.config;
+    const EngineSettings& settings = *ctx.settings;
+    SetWindowTextW(dialog, FormatText(GetUiText(SettingsTitle), {config.productName}).c_str());
+    const std::pair<int, int> texts[] = {
+        {RenderingLabel, RenderingGroup}, {ForceCpuBox, ForceCpuLabel},     {DisplayLabel, DisplayGroup},
+        {ShowContentBox, ShowContentLabel}, {ShowInfoBox, ShowInfoLabel},   {ShowClockBox, ShowClockLabel},
+        {UpdateLabel, UpdateGroup},       {CheckUpdatesButtonId, CheckUpdatesButton}, {IDOK, OkButton},
+        {IDCANCEL, CancelButton}};
+    for (auto [id, key] : texts) SetText(dialog, id, GetUiText(key));
+    SetText(dialog, Header, HeaderText(config.productName).c_str());
+
+    Check(dialog, ForceCpuBox, settings.ForceCPU);
+    Check(dialog, ShowContentBox, settings.ShowContent);
+    Check(dialog, ShowInfoBox, settings.ShowOverlay);
+    Check(dialog, ShowClockBox, settings.ShowClock);
+
+    Show(dialog, RenderingLabel, config.hasGpuRenderer);
+    Show(dialog, ForceCpuBox, config.hasGpuRenderer);
+    Show(dialog, ShowInfoBox, config.hasInfoOverlay);
+    Show(dialog, ShowClockBox, config.hasClock);
+    for (int id : {UpdateLabel, UpdateStatus, CheckUpdatesButtonId}) Show(dialog, id, config.hasUpdateCheck);
+
+    if (ctx.content) ctx.content->InitSettingsControls(dialog);
+    if (!settings.ShowContent) EnableRenderingGroup(dialog, false);
+    CreateFonts(dialog, ctx);
+
+    SetText(dialog, CreditLink, GetUiText(CreditLine));
+    SetText(dialog, SupportText, GetUiText(SupportLine));
+    SetText(dialog, DonateLink, kDonateLinks);
+    CentreControlOnText(dialog, CreditLink);
+    CentreControlOnText(dialog, DonateLink);
+    MeasureBands(dialog, ctx);
+
+    if (config.hasUpdateCheck) BeginUpdateCheck(dialog, config);
+    return TRUE;
+}
+
+void OnOk(HWND dialog, DialogContext& ctx) {
+    const EngineConfig& config = *ctx.config;
+    EngineSettings& settings = *ctx.settings;
+    settings.ForceCPU = IsChecked(dialog, ForceCpuBox);
+    settings.ShowContent = IsChecked(dialog, ShowContentBox);
+    if (config.hasInfoOverlay) settings.ShowOverlay = IsChecked(dialog, ShowInfoBox);
+    if (config.hasClock) settings.ShowClock = IsChecked(dialog, ShowClockBox);
+    RegistryStore store;
+    WriteSettingBool(store, L"ForceCPU", settings.ForceCPU);
+    WriteSettingBool(store, L"ShowContent", settings.ShowContent);
+    WriteSettingBool(store, L"ShowOverlay", settings.ShowOverlay);
+    WriteSettingBool(store, L"ShowClock", settings.ShowClock);
+    if (ctx.content) {
+        ctx.content->ApplySettingsControls(dialog);
+        ctx.content->SaveSettings();
+    }
+    EndDialog(dialog, IDOK);
+}
+
+void OnUpdateButton(HWND dialog, DialogContext& ctx) {
+    if (ctx.updateAvailable && ctx.downloadUrl[0]) {
+        ShellExecuteW(nullptr, L"open", ctx.downloadUrl, nullptr, nullptr, SW_SHOWNORMAL);
+        EndDialog(dialog, IDCANCEL);
+        if (HWND owner = GetWindow(dialog, GW_OWNER)) PostMessageW(owner, WM_CLOSE, 0, 0);
+        return;
+    }
+    BeginUpdateCheck(dialog, *ctx.config);
+}
+
+BOOL OnCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext& ctx) {
+    switch (LOWORD(wParam)) {
+    case ShowContentBox:
+        EnableRenderingGroup(dialog, IsChecked(dialog, ShowContentBox));
+        if (ctx.content) ctx.content->HandleSettingsMessage(dialog, WM_COMMAND, wParam, lParam);
+        return TRUE;
+    case CheckUpdatesButtonId: OnUpdateButton(dialog, ctx); return TRUE;
+    case IDOK: OnOk(dialog, ctx); return TRUE;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL OnNotify(const NMHDR* header) {
+    if (header->idFrom != CreditLink && header->idFrom != DonateLink) return FALSE;
+    if (header->code != NM_CLICK && header->code != NM_RETURN) return FALSE;
+    const auto* link = reinterpret_cast<const NMLINK*>(header);
+    if (link->item.szUrl[0]) ShellExecuteW(nullptr, L"open", link->item.szUrl, nullptr, nullptr, SW_SHOWNORMAL);
+    return TRUE;
+}
+
+void OnUpdateResult(HWND dialog, WPARAM result, LPARAM lParam, DialogContext& ctx) {
+    std::unique_ptr<UpdateInfo> info(reinterpret_cast<UpdateInfo*>(lParam));
+    if (result == UpdateIsLatest) {
+        SetText(dialog, UpdateStatus, GetUiText(UpdateLatest));
+    } else if (result != UpdateIsAvailable) {
+        SetText(dialog, UpdateStatus, GetUiText(UpdateFailed));
+    } else if (info) {
+        wchar_t status[128];
+        FormatInto(status, 128, GetUiText(UpdateAvailable), {info->version});
+        SetText(dialog, UpdateStatus, status);
+        CopyText(ctx.downloadUrl, static_cast<int>(std::size(ctx.downloadUrl)), info->url);
+        ctx.updateAvailable = true;
+        SetText(dialog, CheckUpdatesButtonId, GetUiText(UpdateDownload));
+    }
+}
+
+BOOL OnEraseBackground(HWND dialog, HDC dc, const DialogContext& ctx) {
+    RECT client{};
+    GetClientRect(dialog, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RECT header{0, 0, client.right, ctx.headerBottom};
+    FillRect(dc, &header, white);
+    RECT links{0, ctx.linkTop, client.right, ctx.linkBottom};
+    FillRect(dc, &links, white);
+    return TRUE;
+}
+
+INT_PTR OnStaticColour(HDC dc, HWND control) {
+    int id = GetDlgCtrlID(control);
+    if (id == Header) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
+        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    }
+    if (id == CreditLink || id == SupportText || id == DonateLink) {
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!context) return FALSE;
+    DialogContext& ctx = *context;
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(dialog, ctx);
+    case WM_COMMAND: return OnCommand(dialog, wParam, lParam, ctx);
+    case WM_HSCROLL:
+        return ctx.content && ctx.content->HandleSettingsMessage(dialog, message, wParam, lParam);
+    case WM_NOTIFY: return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
+    case WM_ERASEBKGND:
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, OnEraseBackground(dialog, reinterpret_cast<HDC>(wParam), ctx));
+        return TRUE;
+    case WM_CTLCOLORSTATIC: return OnStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CLOSE: EndDialog(dialog, IDCANCEL); return TRUE;
+    case UpdateResultMessage: OnUpdateResult(dialog, wParam, lParam, ctx); return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+bool ShowSettingsDialog(HINSTANCE instance, HWND owner, const EngineConfig& config, EngineSettings& settings,
+                        IScreenSaverContent* content) {
+    DialogContext ctx;
+    ctx.config = &config;
+    ctx.settings = &settings;
+    ctx.content = content;
+    context = &ctx;
+    INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(config.settingsDialogId), owner, SettingsDialogProc, 0);
+    context = nullptr;
+    return result == IDOK;
+}
+
+}  // namespace wsse

@@ -1,0 +1,101 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "fractal/pixel_view.h"
+#include "fractal/render_params.h"
+
+namespace fractal {
+
+// How the content renders frames. A frame is asynchronous: StartFrame returns
+// at once, the caller polls IsFrameReady and then collects the frame with
+// FinishFrame. All calls come from the one thread that drives the content.
+class RenderStrategy {
+public:
+    virtual ~RenderStrategy() = default;
+    // Begins a frame of `params`, which must stay unchanged until FinishFrame.
+    virtual void StartFrame(const RenderParams& params, PixelView& canvas) = 0;
+    virtual bool IsFrameReady() = 0;
+    // Copies the finished frame into the canvas at params.brightness.
+    virtual void FinishFrame(const RenderParams& params, PixelView& canvas) = 0;
+    virtual bool IsRendering() = 0;
+    virtual bool CanApplyFade() = 0;
+    // Copies the last rendered pixels into the canvas scaled by `level`.
+    virtual void ApplyFade(float level, PixelView& canvas) = 0;
+};
+
+// Workers for n logical processors: max(1, 3n/4), leaving a quarter free.
+int32_t WorkerCountFor(int32_t logicalProcessors);
+
+// Rows [first, last) claimed by one worker; empty once the frame is handed out.
+struct RowChunk {
+    int32_t first = 0;
+    int32_t last = 0;
+    bool Empty() const { return first >= last; }
+};
+
+// Claims the next four rows (fewer at the bottom) of a frame of rowCount rows.
+// The counter runs past rowCount at the end of a frame, so every later claim
+// comes back empty until the counter is reset for the next frame.
+RowChunk ClaimRowChunk(std::atomic<int32_t>& nextRow, int32_t rowCount);
+
+// Renders frames on a pool of worker threads into a buffer of its own. The
+// workers claim rows four at a time from an atomic counter and sleep on a
+// condition variable between frames.
+class CPURenderStrategy final : public RenderStrategy {
+public:
+    CPURenderStrategy() = default;
+    // Stops and joins the workers; a frame in flight is abandoned after at
+    // most the row each worker is rendering.
+    ~CPURenderStrategy() override;
+    CPURenderStrategy(const CPURenderStrategy&) = delete;
+    CPURenderStrategy& operator=(const CPURenderStrategy&) = delete;
+
+    // Sizes the buffer and starts WorkerCountFor(logicalProcessors) workers.
+    // Call once. Throws std::system_error if a thread cannot be started; the
+    // destructor then joins the workers that did start.
+    void StartWorkers(int32_t width, int32_t height, int32_t logicalProcessors);
+    // The same with an exact number of workers (at least one).
+    void StartThreads(int32_t width, int32_t height, int32_t threadCount);
+
+    void StartFrame(const RenderParams& params, PixelView& canvas) override;
+    bool IsFrameReady() override;
+    void FinishFrame(const RenderParams& params, PixelView& canvas) override;
+    bool IsRendering() override;
+    bool CanApplyFade() override;
+    void ApplyFade(float level, PixelView& canvas) override;
+
+    int32_t ThreadCount() const { return threadCount_; }
+    // Rows of the current frame finished so far, for progress displays.
+    int32_t RowsDone() const { return rowsDone_.load(); }
+
+private:
+    void WorkerLoop();
+    // Waits for a frame with rows left to hand out; false once stopping.
+    bool WaitForWork();
+    // Renders the chunk's rows; false if stopped in between.
+    bool RenderRows(RowChunk chunk);
+    void CopyToCanvas(float level, PixelView& canvas) const;
+    void StopWorkers();
+
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t threadCount_ = 1;
+    std::vector<uint32_t> pixels_;
+    std::vector<std::thread> workers_;
+    std::atomic<bool> running_{false};
+    bool frameActive_ = false;
+    std::atomic<int32_t> nextRow_{0};
+    std::atomic<int32_t> rowCount_{0};
+    std::atomic<int32_t> rowsDone_{0};
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    const RenderParams* params_ = nullptr;
+    float logMaxIter_ = 0.0f;
+};
+
+}  // namespace fractal

@@ -1,0 +1,204 @@
+#include "fractal/win32/fractal_content.h"
+
+#include "engine/win32/registry_store.h"
+#include "fractal/content_options.h"
+#include "fractal/route_log_format.h"
+#include "fractal/status_text.h"
+#include "fractal/win32/fractal_preview_content.h"
+#include "fractal/win32/route_log.h"
+#include "fractal/win32/settings_section.h"
+
+namespace fractal {
+
+namespace {
+
+int64_t PerformanceTicks() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double SecondsSince(int64_t startTicks) {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart > 0 ? static_cast<double>(PerformanceTicks() - startTicks) / frequency.QuadPart : 0.0;
+}
+
+RenderParams DefaultViewFor(int width, int height) {
+    RenderParams params;
+    params.aspectRatio = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    return params;
+}
+
+}  // namespace
+
+FractalContent::FractalContent() = default;
+
+FractalContent::~FractalContent() = default;
+
+void FractalContent::Initialize(int width, int height, bool) {
+    LoadSettings();
+    ApplyCommandLine();
+    renderer.SetSize(width, height);
+    frameInFlight = false;  // the new strategy has no frame; the old one was joined
+    navigator.Reset(settings.zoomSpeed, settings.colorStyleMode);
+    view = DefaultViewFor(width, height);
+    navigator.Advance(0, view);
+    renderingView = view;
+}
+
+// Options of this run; /style: overrides the stored style without saving it.
+void FractalContent::ApplyCommandLine() {
+    const ContentOptions options = ReadContentOptions(GetCommandLineW());
+    if (options.colorStyleMode) settings.colorStyleMode = *options.colorStyleMode;
+    if (options.forcedRoute > 0) navigator.forcedRoute = options.forcedRoute;
+    if (options.interactive) navigator.interactive = true;
+}
+
+void FractalContent::GetRenderSize(int windowWidth, int windowHeight, int& renderWidth, int& renderHeight) {
+    renderWidth = windowWidth;
+    renderHeight = windowHeight;
+}
+
+void FractalContent::StartFrame() {
+    renderingView = view;
+    frameInFlight = true;
+    frameStartTicks = PerformanceTicks();
+    navigator.frameSeconds = frameSeconds;
+    renderer.StartFrame(view);
+}
+
+bool FractalContent::IsFrameReady() { return renderer.IsFrameReady(); }
+
+bool FractalContent::IsRendering() { return renderer.IsRendering(); }
+
+void FractalContent::FinishFrame() {
+    renderer.FinishFrame();
+    frameInFlight = false;
+    frameSeconds = 0.9 * frameSeconds + 0.1 * SecondsSince(frameStartTicks);
+    KeepShownFrame();
+}
+
+// Copies the completed frame aside, so Draw can keep moving it while the next renders.
+void FractalContent::KeepShownFrame() {
+    const wsse::Canvas& canvas = renderer.canvas;
+    if (!canvas.pixels) return;
+    // Follows a new render size; otherwise the copy would be cut or padded.
+    if (!shown.Valid() || shown.Width() != canvas.width || shown.Height() != canvas.height) {
+        if (!shown.Create(canvas.width, canvas.height)) return;
+    }
+    BitBlt(shown.Dc(), 0, 0, canvas.width, canvas.height, canvas.dc.Get(), 0, 0, SRCCOPY);
+    shownView = renderingView;
+}
+
+HDC FractalContent::GetCanvasDC() { return renderer.canvas.dc.Get(); }
+
+wsse::Canvas* FractalContent::GetCanvas() { return &renderer.canvas; }
+
+void FractalContent::Draw(HDC dc, int width, int height) {
+    if (!shown.Valid() ||
+        !composer.Draw(dc, width, height, shown, shownView, view, navigator.routesStarted)) {
+        renderer.Draw(dc, width, height);
+    }
+}
+
+void FractalContent::Update(double elapsedSeconds) {
+    // Fading in, every Draw composes anew; fading out, Draw keeps dimming the
+    // last picture composed at full brightness.
+    if (view.brightness < 1 && navigator.state != FlightState::FadeOut) composer.ForgetFullLevelPicture();
+    navigator.Advance(elapsedSeconds, view);
+    composer.AdvanceRipple(settings.zoomSpeed, elapsedSeconds);
+}
+
+float FractalContent::GetFadeLevel() { return view.brightness; }
+
+bool FractalContent::IsFadingOut() { return navigator.state == FlightState::FadeOut; }
+
+int FractalContent::GetCompletedCycles() { return (navigator.routesStarted - 1) / 6; }
+
+void FractalContent::ApplyFade(float level) { renderer.ApplyFade(level); }
+
+void FractalContent::GetViewInfo(wsse::ViewInfo& out) {
+    out.shownScale = shownView.viewHeight;
+    out.currentScale = view.viewHeight;
+    out.shownCentreX = shownView.centerX;
+    out.shownCentreY = shownView.centerY;
+    out.currentCentreX = view.centerX;
+    out.currentCentreY = view.centerY;
+    out.aspect = view.aspectRatio;
+}
+
+bool FractalContent::IsInteractive() { return HasInteractiveOption(GetCommandLineW()); }
+
+bool FractalContent::HandleClick(int x, int y, int width, int height) {
+    if (!IsRouteLogOpen()) {
+        const std::wstring folder = routeLogFolder.empty() ? ProgramRouteLogFolder() : routeLogFolder;
+        // Without a log the click has no effect at all; the next click tries again.
+        if (!OpenRouteLog(folder, view.routeIndex, view.routeName)) return true;
+    }
+    const ClickPoint click = ClickToPlane(view, x, y, width, height);
+    if (x < 0) {
+        WriteRouteLog(RouteLogExitLine(click.depth, view.centerX, view.centerY));
+        CloseRouteLog();
+        return true;
+    }
+    navigator.steered = true;
+    navigator.targetX = click.x;
+    navigator.targetY = click.y;
+    WriteRouteLog(RouteLogClickLine(click));
+    return true;
+}
+
+void FractalContent::LoadSettings() {
+    wsse::RegistryStore store;
+    settings = LoadFractalSettings(store);
+}
+
+void FractalContent::SaveSettings() {
+    wsse::RegistryStore store;
+    SaveFractalSettings(store, settings);
+}
+
+int FractalContent::GetSettingsSignature() { return SettingsSignature(settings); }
+
+bool FractalContent::Resize(int width, int height) {
+    renderer.SetSize(width, height);
+    frameInFlight = false;
+    return true;
+}
+
+void FractalContent::InitSettingsControls(HWND dialog) { InitSettingsSection(dialog, settings); }
+
+bool FractalContent::HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return HandleSettingsSectionMessage(dialog, message, wParam, lParam);
+}
+
+void FractalContent::ApplySettingsControls(HWND dialog) {
+    const FractalSettings chosen = ReadSettingsSection(dialog, settings);
+    if (chosen.zoomSpeed != settings.zoomSpeed) {
+        settings.zoomSpeed = chosen.zoomSpeed;
+        navigator.SetZoomSpeed(chosen.zoomSpeed);  // at once, with a new random spread
+    }
+    if (chosen.colorStyleMode != settings.colorStyleMode) {
+        settings.colorStyleMode = chosen.colorStyleMode;
+        navigator.colorStyleMode = chosen.colorStyleMode;  // from the next route on
+    }
+}
+
+int FractalContent::GetScreenshotName(wchar_t* buffer, int capacity) {
+    return fractal::GetScreenshotName(buffer, capacity, view);
+}
+
+void FractalContent::FormatStatusText(wchar_t* buffer, int capacity, double fps) {
+    fractal::FormatStatusText(buffer, capacity, fps, view, navigator.frameSeconds, navigator.zoomFactor);
+}
+
+std::unique_ptr<wsse::IPreviewContent>& FractalContent::CreatePreviewContent(
+    std::unique_ptr<wsse::IPreviewContent>& out, int width, int height, bool forceCpu) {
+    auto preview = std::make_unique<FractalPreviewContent>();
+    preview->Initialize(width, height, forceCpu);  // a throw destroys the half-made preview and passes on
+    out = std::move(preview);
+    return out;
+}
+
+}  // namespace fractal

@@ -1,0 +1,54 @@
+#include "fractal/win32/render_context.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace fractal {
+
+int32_t LogicalProcessorCount() {
+    SYSTEM_INFO info{};
+    GetNativeSystemInfo(&info);
+    return std::max<int32_t>(1, static_cast<int32_t>(info.dwNumberOfProcessors));
+}
+
+void RenderContext::SetSize(int32_t newWidth, int32_t newHeight) {
+    width = newWidth;
+    height = newHeight;
+    canvas.CreateCanvas(newWidth, newHeight);  // a failed canvas leaves it without pixels; rendering goes on unseen
+    auto next = std::make_unique<CPURenderStrategy>();
+    next->StartWorkers(newWidth, newHeight, LogicalProcessorCount());  // on throw, `next` joins what it started
+    std::unique_ptr<RenderStrategy> old = std::exchange(strategy, std::move(next));
+    // `old` joins its workers here, after the new strategy is in place.
+}
+
+void RenderContext::Draw(HDC dc, int targetWidth, int targetHeight) const {
+    if (targetWidth == width && targetHeight == height) {
+        BitBlt(dc, 0, 0, width, height, canvas.dc.Get(), 0, 0, SRCCOPY);
+        return;
+    }
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, 0, 0, targetWidth, targetHeight, canvas.dc.Get(), 0, 0, width, height, SRCCOPY);
+}
+
+void RenderContext::StartFrame(const RenderParams& view) {
+    if (!strategy) return;
+    params = view;
+    PixelView target = canvas.View();
+    strategy->StartFrame(params, target);
+}
+
+void RenderContext::FinishFrame() {
+    if (!strategy) return;
+    RenderParams full = params;
+    full.brightness = 1.0f;
+    PixelView target = canvas.View();
+    strategy->FinishFrame(full, target);
+}
+
+void RenderContext::ApplyFade(float level) {
+    if (!strategy) return;
+    PixelView target = canvas.View();
+    strategy->ApplyFade(level, target);
+}
+
+}  // namespace fractal

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the run need (only those missing).
+set -euo pipefail
+packages=(
+  cmake make g++ libgtest-dev googletest libbenchmark-dev libpng-dev pkg-config
+  g++-mingw-w64-x86-64-posix mingw-w64-tools
+  wine64 wine xvfb xauth xdotool imagemagick fonts-wine x11-utils procps file
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

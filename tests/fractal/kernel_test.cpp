@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fractal/color_style.h"
+#include "fractal/kernel.h"
+
+namespace fractal {
+namespace {
+
+struct RowOutputs {
+    explicit RowOutputs(int32_t n) : smooth(n, -1.0f), stripe(n, -1.0f), tia(n, -1.0f) {}
+    std::vector<float> smooth, stripe, tia;
+};
+
+enum class KernelPath { Vector, Scalar };
+
+RowOutputs RunRow(KernelPath path, const RenderParams& params, int32_t row, int32_t cols,
+                  int32_t rows) {
+    RowOutputs out(cols);
+    if (path == KernelPath::Vector) {
+        IterateSampleRow(params, row, cols, rows, out.smooth.data(), out.stripe.data(), out.tia.data());
+    } else {
+        IterateSampleRowScalar(params, row, cols, rows, out.smooth.data(), out.stripe.data(),
+                               out.tia.data());
+    }
+    return out;
+}
+
+// With aspect ratio 0 and a single sample row every sample of the row lies
+// exactly on c = x + iy, so one point runs through all four vector lanes and
+// the scalar tail at once.
+RenderParams PointView(double x, double y, int32_t maxIterations, int32_t style) {
+    RenderParams p;
+    p.centerX = x;
+    p.centerY = y;
+    p.viewHeight = 1.0;
+    p.aspectRatio = 0.0f;
+    p.maxIterations = maxIterations;
+    p.colorStyle = style;
+    return p;
+}
+
+enum class Verdict { Shortcut, Inside, Escaped };
+
+struct PointCase {
+    const char* name;
+    double x, y;
+    int32_t maxIterations;
+    int32_t style;
+    Verdict verdict;
+    float smooth = -1.0f;  // exact expected smoothIter when >= 0
+    double bailout = 256.0;
+};
+
+const PointCase kPointCases[] = {
+    {"origin", 0.0, 0.0, 1000, Smooth, Verdict::Shortcut},
+    {"minus_one", -1.0, 0.0, 1000, Stripe, Verdict::Shortcut},
+    {"cusp", -0.75, 0.0, 1000, Smooth, Verdict::Inside},
+    {"cusp_tia", -0.75, 0.0, 300, TIA, Verdict::Inside},
+    {"cardioid_margin", 0.24, 0.0, 1000, Smooth, Verdict::Inside},
+    {"cardioid_margin_stripe", 0.24, 0.0, 1000, Stripe, Verdict::Inside},
+    {"period_three_bulb", -0.122, 0.745, 1000, TIA, Verdict::Inside},
+    {"limit_of_one", 0.3, 0.0, 1, Smooth, Verdict::Inside},
+    {"slow_escape", 0.3, 0.0, 1000, Smooth, Verdict::Escaped},
+    {"slow_escape_contour", 0.3, 0.0, 1000, Contour, Verdict::Escaped},
+    {"slow_escape_classic", 0.3, 0.0, 1000, Classic, Verdict::Escaped},
+    {"slow_escape_stripe", 0.3, 0.0, 1000, Stripe, Verdict::Escaped},
+    {"slow_escape_tia", 0.3, 0.0, 1000, TIA, Verdict::Escaped},
+    {"near_boundary", -0.7436438870, 0.1318259042, 2000, Stripe, Verdict::Escaped},
+    {"raised_to_floor", 1000.0, 0.0, 1000, Smooth, Verdict::Escaped, 0.01f},
+    // Radius 2: escapes at i = 12 with a smooth count of 12.8, lowered to 13 - 1.
+    {"lowered_to_ceiling", 0.3, 0.0, 13, Smooth, Verdict::Escaped, 12.0f, 2.0},
+};
+
+class KernelPointTest : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(KernelPointTest, BothPathsGiveTheDefinedResult) {
+    const PointCase& c = GetParam();
+    RenderParams params = PointView(c.x, c.y, c.maxIterations, c.style);
+    params.bailoutRadius = c.bailout;
+    const bool sums = c.style == Stripe || c.style == TIA;
+    const float max = static_cast<float>(c.maxIterations);
+    for (KernelPath path : {KernelPath::Vector, KernelPath::Scalar}) {
+        const RowOutputs out = RunRow(path, params, 0, 7, 1);
+        for (int32_t col = 0; col < 7; ++col) {
+            SCOPED_TRACE(std::string(path == KernelPath::Vector ? "vector" : "scalar") + " column " +
+                         std::to_string(col));
+            // All seven samples are the same point: lanes and tail must agree.
+            EXPECT_EQ(out.smooth[col], out.smooth[0]);
+            EXPECT_EQ(out.stripe[col], out.stripe[0]);
+            EXPECT_EQ(out.tia[col], out.tia[0]);
+            switch (c.verdict) {
+            case Verdict::Shortcut:
+                EXPECT_EQ(out.smooth[col], max);
+                EXPECT_EQ(out.stripe[col], 0.5f);
+                EXPECT_EQ(out.tia[col], 0.5f);
+                break;
+            case Verdict::Inside:
+                EXPECT_EQ(out.smooth[col], max);
+                if (!sums) {
+                    EXPECT_EQ(out.stripe[col], 0.0f);  // iterated: no shortcut 0.5
+                    EXPECT_EQ(out.tia[col], 0.0f);
+                }
+                break;
+            case Verdict::Escaped:
+                EXPECT_GE(out.smooth[col], 0.01f);
+                EXPECT_LE(out.smooth[col], max - 1.0f);
+                if (!sums) {
+                    EXPECT_EQ(out.stripe[col], 0.0f);
+                    EXPECT_EQ(out.tia[col], 0.0f);
+                }
+                break;
+            }
+            if (sums) {
+                EXPECT_GE(out.stripe[col], 0.0f);
+                EXPECT_LE(out.stripe[col], 1.0f);
+                EXPECT_GE(out.tia[col], 0.0f);
+                EXPECT_LE(out.tia[col], 1.0f);
+                if (c.verdict == Verdict::Escaped) {
+                    EXPECT_GT(out.stripe[col] + out.tia[col], 0.0f);
+                }
+            }
+            if (c.smooth >= 0.0f) {
+                EXPECT_EQ(out.smooth[col], c.smooth);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KernelPointTest, ::testing::ValuesIn(kPointCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A view in which sample row 0 is the top of the picture.
+TEST(KernelTest, TopRowHasTheSmallestImaginaryPart) {
+    RenderParams params;
+    params.centerX = 0.2;
+    params.centerY = 0.5;
+    params.viewHeight = 0.8;  // rows from y = 0.1 (inside) to y = 0.9 (outside)
+    params.aspectRatio = 0.01f;
+    const RowOutputs top = RunRow(KernelPath::Vector, params, 0, 4, 64);
+    const RowOutputs bottom = RunRow(KernelPath::Vector, params, 63, 4, 64);
+    EXPECT_EQ(top.smooth[0], 1000.0f);
+    EXPECT_LT(bottom.smooth[0], 999.0f);
+}
+
+struct ViewCase {
+    const char* name;
+    double x, y, height;
+    int32_t maxIterations;
+};
+
+const ViewCase kViews[] = {
+    {"whole_set", -0.75, 0.0, 3.0, 1000},
+    {"seahorse", -0.743643887037151, 0.131825904205312, 3e-5, 2000},
+    {"cusp", -0.75, 0.0, 0.01, 500},
+    {"elephant", 0.2925, 0.0149, 0.004, 3000},
+    {"mini_limit", -0.16, 1.0405, 0.02, 40},
+};
+
+struct RowCase {
+    ViewCase view;
+    int32_t style;
+    int32_t cols;
+};
+
+std::vector<RowCase> RowCases() {
+    std::vector<RowCase> cases;
+    for (const ViewCase& view : kViews) {
+        for (int32_t style : {Smooth, Stripe, TIA}) {
+            for (int32_t cols : {1, 2, 3, 5, 6, 7, 8, 13, 64, 301}) cases.push_back({view, style, cols});
+        }
+    }
+    return cases;
+}
+
+class KernelRowTest : public ::testing::TestWithParam<RowCase> {};
+
+// The vector path, lane refills and tails included, against the scalar reference.
+TEST_P(KernelRowTest, VectorPathMatchesScalarReference) {
+    const RowCase& c = GetParam();
+    RenderParams params;
+    params.centerX = c.view.x;
+    params.centerY = c.view.y;
+    params.viewHeight = c.view.height;
+    params.maxIterations = c.view.maxIterations;
+    params.colorStyle = c.style;
+    params.aspectRatio = 16.0f / 9.0f;
+    const float max = static_cast<float>(c.view.maxIterations);
+    for (int32_t row : {0, 17, 40}) {
+        const RowOutputs vec = RunRow(KernelPath::Vector, params, row, c.cols, 41);
+        const RowOutputs ref = RunRow(KernelPath::Scalar, params, row, c.cols, 41);
+        for (int32_t col = 0; col < c.cols; ++col) {
+            SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(col));
+            ASSERT_EQ(vec.smooth[col], ref.smooth[col]);
+            ASSERT_NEAR(vec.stripe[col], ref.stripe[col], 1e-6);
+            ASSERT_NEAR(vec.tia[col], ref.tia[col], 1e-6);
+            const float s = vec.smooth[col];
+            ASSERT_TRUE(s == max || (s >= 0.01f && s <= max - 1.0f)) << s;
+        }
+        // The benchmarks count work with the vector path: lane by lane, the same total.
+        RowOutputs counted(c.cols);
+        EXPECT_EQ(IterateSampleRowCounted(params, row, c.cols, 41, counted.smooth.data(),
+                                          counted.stripe.data(), counted.tia.data()),
+                  IterateSampleRowScalar(params, row, c.cols, 41, counted.smooth.data(),
+                                         counted.stripe.data(), counted.tia.data()));
+    }
+}
+
+std::string RowCaseName(const ::testing::TestParamInfo<RowCase>& info) {
+    static const char* kStyles[] = {"smooth", "contour", "stripe", "tia"};
+    return std::string(info.param.view.name) + "_" + kStyles[info.param.style] + "_" +
+           std::to_string(info.param.cols);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, KernelRowTest, ::testing::ValuesIn(RowCases()), RowCaseName);
+
+TEST(KernelTest, ScalarReferenceCountsIterations) {
+    // Three samples at c = 0.3 (escape at i = 12 with radius 2) and one
+    // shortcut sample at 0 that costs nothing.
+    RenderParams params = PointView(0.3, 0.0, 100, Smooth);
+    params.bailoutRadius = 2.0;
+    std::vector<float> s(3), t(3), u(3);
+    EXPECT_EQ(IterateSampleRowScalar(params, 0, 3, 1, s.data(), t.data(), u.data()), 36);
+    params.centerX = 0.0;
+    EXPECT_EQ(IterateSampleRowScalar(params, 0, 3, 1, s.data(), t.data(), u.data()), 0);
+}
+
+}  // namespace
+}  // namespace fractal

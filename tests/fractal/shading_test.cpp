@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "fractal/color_style.h"
+#include "fractal/color_tables.h"
+#include "fractal/shading.h"
+
+namespace fractal {
+namespace {
+
+constexpr float kMinOutside = 0.003921569f;
+
+Rgb Shade(float smooth, int32_t style, uint32_t hue = 0, float phase = 0.0f, int32_t max = 1000,
+          float stripe = 0.5f, float tia = 0.5f) {
+    return ShadeSample(smooth, max, phase, style, std::log(max + 1.0f), stripe, tia, hue);
+}
+
+void ExpectRgbNear(const Rgb& actual, const Rgb& expected, float tolerance = 2e-4f) {
+    EXPECT_NEAR(actual.red, expected.red, tolerance);
+    EXPECT_NEAR(actual.green, expected.green, tolerance);
+    EXPECT_NEAR(actual.blue, expected.blue, tolerance);
+}
+
+void ExpectRgbEq(const Rgb& actual, const Rgb& expected) {
+    EXPECT_EQ(actual.red, expected.red);
+    EXPECT_EQ(actual.green, expected.green);
+    EXPECT_EQ(actual.blue, expected.blue);
+}
+
+TEST(ColorTablesTest, LookupsFollowTheFunctionsTheyReplace) {
+    const double twoPi = 2.0 * std::numbers::pi;
+    for (float t : {0.0f, 0.1f, 0.25f, 0.3333f, 0.5f, 0.9999f, 1.75f, 12.3f, -0.2f}) {
+        EXPECT_NEAR(CosLookup(t), std::cos(twoPi * t), 2e-5) << t;
+    }
+    // The log table holds every fourth count: exact there, close between
+    // once the curve flattens, the library from 16384 on.
+    for (float c : {4.0f, 8.0f, 400.0f, 16380.0f}) EXPECT_EQ(LogLookup(c), std::log(c + 1.0f)) << c;
+    for (float c : {101.0f, 999.0f, 16383.9f, 16384.0f, 1e6f}) {
+        EXPECT_NEAR(LogLookup(c), std::log1p(c), 1e-4 * std::log1p(c)) << c;
+    }
+    EXPECT_EQ(LogLookup(0.0f), 0.0f);
+    EXPECT_EQ(LogLookup(-3.0f), 0.0f);
+    for (float v : {-0.001f, -1.0f, -3.99f, -4.0f, -9.0f}) {
+        EXPECT_NEAR(ExpLookup(v), std::exp(v), 2e-5) << v;
+    }
+    EXPECT_EQ(ExpLookup(0.0f), 1.0f);
+    EXPECT_EQ(ExpLookup(2.0f), 1.0f);
+}
+
+TEST(ColorTablesTest, PositionsThatRoundOntoTheEndStayInsideTheTables) {
+    // -1e-9 wraps to a fraction that rounds to 1.0f; -1e-9 + 4 rounds to 4.0f.
+    EXPECT_NEAR(CosLookup(-1e-9f), 1.0f, 1e-6);
+    EXPECT_NEAR(ExpLookup(-1e-9f), 1.0f, 1e-6);
+}
+
+TEST(ShadingTest, InsideIsBlackAndTheLargestEscapedCountIsNot) {
+    for (int32_t style = 0; style <= 4; ++style) {
+        ExpectRgbEq(Shade(1000.0f, style), Rgb{});
+        const Rgb edge = Shade(999.0f, style);
+        EXPECT_GT(edge.red + edge.green + edge.blue, 0.0f) << style;
+    }
+}
+
+// Hand-worked values at smoothIter 0, where every cosine is at its peak.
+struct KnownColorCase {
+    const char* name;
+    int32_t style;
+    uint32_t hue;
+    Rgb expected;
+};
+
+const KnownColorCase kKnownColors[] = {
+    // Glow 1, hue 5 tint (1, 0.75, 0), Smooth boost 1.12, clamped.
+    {"smooth_orange", Smooth, 5, {1.0f, 0.84f, 0.0f}},
+    // Contour: band 1, mod 1, plus the band's highlight (0.08, 0.048, 0.024).
+    {"contour_blue", Contour, 2, {0.08f, 0.048f, 1.0f}},
+    // Stripe with average 0.5: factor 1 - 1 * (0.3 - 0) = 0.7.
+    {"stripe_green", Stripe, 1, {0.0f, 0.7f, 0.0f}},
+    {"tia_cyan", TIA, 3, {0.0f, 0.7f, 0.7f}},
+    // Classic: 0.5 + 0.5 cos(2pi (0, 0.1, 0.2)), no tint at all.
+    {"classic", Classic, 0, {1.0f, 0.904508f, 0.654508f}},
+};
+
+class ShadingKnownColorTest : public ::testing::TestWithParam<KnownColorCase> {};
+
+TEST_P(ShadingKnownColorTest, MatchesHandWorkedValue) {
+    const KnownColorCase& c = GetParam();
+    ExpectRgbNear(Shade(0.0f, c.style, c.hue), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ShadingKnownColorTest, ::testing::ValuesIn(kKnownColors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShadingTest, BlackOutsideTheSetIsLiftedToTheFaintestRed) {
+    // An average far below 0 drives the Stripe factor under zero.
+    ExpectRgbEq(Shade(10.0f, Stripe, 2, 0.0f, 1000, -10.0f), Rgb{kMinOutside, 0.0f, 0.0f});
+}
+
+TEST(ShadingTest, FarFromTheSetOnlyClassicFollowsThePhase) {
+    for (float smooth : {1.0f, 57.3f, 400.0f, 800.0f}) {
+        for (int32_t style : {Smooth, Contour, Stripe, TIA}) {
+            for (uint32_t hue = 0; hue < 6; ++hue) {
+                ExpectRgbEq(Shade(smooth, style, hue, 0.0f), Shade(smooth, style, hue, 0.37f));
+            }
+        }
+        const Rgb a = Shade(smooth, Classic, 0, 0.0f), b = Shade(smooth, Classic, 0, 0.37f);
+        EXPECT_NE(a.red, b.red);
+    }
+    // Near the set the palette, and with it the phase, takes over.
+    const Rgb near0 = Shade(960.0f, Smooth, 0, 0.0f), near1 = Shade(960.0f, Smooth, 0, 0.37f);
+    EXPECT_NE(near0.green, near1.green);
+}
+
+TEST(ShadingTest, FarFromTheSetTheColourIsTheHuesTint) {
+    // Scale the tint pattern of each hue and compare channel ratios.
+    for (uint32_t hue = 0; hue < 6; ++hue) {
+        const Rgb pattern = HueTint(hue, 1.0f);
+        const Rgb c = Shade(123.4f, Smooth, hue);
+        const float scale = c.red + c.green + c.blue;
+        const float patternSum = pattern.red + pattern.green + pattern.blue;
+        ExpectRgbNear(c, {pattern.red * scale / patternSum, pattern.green * scale / patternSum,
+                          pattern.blue * scale / patternSum},
+                      1e-5f);
+    }
+}
+
+TEST(ShadingTest, UnknownHuesAndStylesFallBack) {
+    for (float smooth : {3.0f, 500.0f, 950.0f}) {
+        ExpectRgbEq(Shade(smooth, Smooth, 6), Shade(smooth, Smooth, 5));
+        ExpectRgbEq(Shade(smooth, Contour, 4000000000u), Shade(smooth, Contour, 5));
+        ExpectRgbEq(Shade(smooth, 7, 2), Shade(smooth, Smooth, 2));
+        ExpectRgbEq(Shade(smooth, -1, 2), Shade(smooth, Smooth, 2));
+    }
+}
+
+TEST(ShadingTest, PaletteRepeatsEveryTurn) {
+    for (uint32_t hue = 0; hue < 6; ++hue) {
+        for (float t : {0.0f, 0.2f, 0.61f, 3.9f}) {
+            ExpectRgbNear(PaletteColor(t, hue), PaletteColor(t + 1.0f, hue), 1e-5f);
+        }
+    }
+    // Hue 0 at t = 0: red 0.55 + 0.45 = 1, green 0.3 + 0.25 cos(0.15 turn), blue 0.15 + 0.12 cos(0.4 turn).
+    ExpectRgbNear(PaletteColor(0.0f, 0), {1.0f, 0.44695f, 0.05292f});
+}
+
+}  // namespace
+}  // namespace fractal

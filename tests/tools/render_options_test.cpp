@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fractal/color_style.h"
+#include "tools/render/render_options.h"
+
+namespace render_tool {
+namespace {
+
+ParseResult Parse(std::vector<std::string> args) { return ParseRenderOptions(args); }
+
+TEST(RenderOptionsTest, DefaultsGiveTheWholeSetInFullHd) {
+    const ParseResult r = Parse({"--out", "a.png"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->width, 1920);
+    EXPECT_EQ(r.options->height, 1080);
+    EXPECT_EQ(r.options->iterations, 1000);
+    EXPECT_EQ(r.options->threads, 0);
+    const fractal::RenderParams p = ToRenderParams(*r.options);
+    EXPECT_EQ(p.centerX, -0.5);
+    EXPECT_EQ(p.viewHeight, 3.0);
+    EXPECT_EQ(p.bailoutRadius, 256.0);
+    EXPECT_FLOAT_EQ(p.aspectRatio, 16.0f / 9.0f);
+}
+
+TEST(RenderOptionsTest, EveryOptionReachesTheView) {
+    const ParseResult r =
+        Parse({"--center", "-0.743643887037151,0.131825904205312", "--height=3e-5", "--size", "640X480",
+               "--iterations", "2000", "--style", "TIA", "--hue", "4", "--phase", "0.25", "--threads",
+               "3", "--out", "x.png", "--raw", "x.raw"});
+    ASSERT_TRUE(r.options) << r.error;
+    const RenderOptions& o = *r.options;
+    EXPECT_EQ(o.centerX, -0.743643887037151);  // full double precision
+    EXPECT_EQ(o.centerY, 0.131825904205312);
+    EXPECT_EQ(o.pngPath, "x.png");
+    EXPECT_EQ(o.rawPath, "x.raw");
+    EXPECT_EQ(o.threads, 3);
+    const fractal::RenderParams p = ToRenderParams(o);
+    EXPECT_EQ(p.viewHeight, 3e-5);
+    EXPECT_EQ(p.maxIterations, 2000);
+    EXPECT_EQ(p.colorStyle, fractal::TIA);
+    EXPECT_EQ(p.hueIndex, 4u);
+    EXPECT_EQ(p.colorPhase, 0.25f);
+    EXPECT_FLOAT_EQ(p.aspectRatio, 640.0f / 480.0f);
+}
+
+TEST(RenderOptionsTest, StylesByNumberOrName) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"0", fractal::Smooth},  {"smooth", fractal::Smooth},   {"contour", fractal::Contour},
+        {"2", fractal::Stripe},  {"Stripe", fractal::Stripe},   {"tia", fractal::TIA},
+        {"4", fractal::Classic}, {"CLASSIC", fractal::Classic},
+    };
+    for (auto [text, style] : cases) {
+        const ParseResult r = Parse({"--style", text, "--raw", "a"});
+        ASSERT_TRUE(r.options) << text << ": " << r.error;
+        EXPECT_EQ(r.options->colorStyle, style) << text;
+    }
+}
+
+TEST(RenderOptionsTest, HelpWinsOverEverythingElse) {
+    EXPECT_TRUE(Parse({"--size", "0x0", "--help"}).help);
+    EXPECT_TRUE(Parse({"-h"}).help);
+    EXPECT_NE(UsageText().find("--center X,Y"), std::string::npos);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* expectedText;  // a piece of the one-line message
+};
+
+TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
+    const BadCase cases[] = {
+        {{"--size", "0x10", "--out", "a.png"}, "--size"},
+        {{"--size", "100", "--out", "a.png"}, "WIDTHxHEIGHT"},
+        {{"--size", "70000x10", "--out", "a.png"}, "--size"},
+        {{"--size", "60000x60000", "--out", "a.png"}, "too large"},
+        {{"--size", "10x-5", "--out", "a.png"}, "--size"},
+        {{}, "no output file"},
+        {{"--size", "64x64"}, "no output file"},
+        {{"--style", "fancy", "--out", "a.png"}, "unknown --style 'fancy'"},
+        {{"--style", "5", "--out", "a.png"}, "--style"},
+        {{"--center", "1", "--out", "a.png"}, "--center"},
+        {{"--center", "1,y", "--out", "a.png"}, "--center"},
+        {{"--center", "nan,0", "--out", "a.png"}, "--center"},
+        {{"--height", "0", "--out", "a.png"}, "--height"},
+        {{"--height", "inf", "--out", "a.png"}, "--height"},
+        {{"--iterations", "0", "--out", "a.png"}, "--iterations"},
+        {{"--iterations", "3000000000", "--out", "a.png"}, "--iterations"},
+        {{"--iterations", "12.5", "--out", "a.png"}, "--iterations"},
+        {{"--hue", "6", "--out", "a.png"}, "--hue"},
+        {{"--phase", "-0.1", "--out", "a.png"}, "--phase"},
+        {{"--threads", "0", "--out", "a.png"}, "--threads"},
+        {{"--out"}, "--out needs a value"},
+        {{"--zoom", "2", "--out", "a.png"}, "unknown argument '--zoom'"},
+        {{"picture.png"}, "unknown argument 'picture.png'"},
+    };
+    for (const BadCase& c : cases) {
+        const ParseResult r = Parse(c.args);
+        EXPECT_FALSE(r.options);
+        EXPECT_FALSE(r.help);
+        EXPECT_NE(r.error.find(c.expectedText), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace render_tool

@@ -1,0 +1,146 @@
+// Runs the built orbelle-render and checks what it writes against the same
+// view rendered in-process through the worker pool.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fractal/render_strategy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string errorText;
+};
+
+class RenderToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("orbelle_render_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    ToolRun Run(const std::string& args) const {
+        const std::string errorFile = PathOf("stderr.txt");
+        const std::string command = std::string(ORBELLE_RENDER_PATH) + " " + args + " 2>" + errorFile;
+        const int status = std::system(command.c_str());
+        ToolRun run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(errorFile);
+        run.errorText.assign(std::istreambuf_iterator<char>(in), {});
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+std::vector<uint32_t> ReadRaw(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint32_t> pixels(bytes.size() / 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
+                    static_cast<uint32_t>(bytes[4 * i + 3]) << 24;
+    }
+    return pixels;
+}
+
+// The picture as 0xFF000000 | rgb words, through libpng's simplified API.
+std::vector<uint32_t> ReadPng(const std::string& path, int32_t& width, int32_t& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = static_cast<int32_t>(image.width);
+    height = static_cast<int32_t>(image.height);
+    return pixels;
+}
+
+std::vector<uint32_t> RenderInProcess(const fractal::RenderParams& params, int32_t width, int32_t height) {
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    fractal::PixelView canvas{pixels.data(), width, height};
+    fractal::CPURenderStrategy strategy;
+    strategy.StartThreads(width, height, 2);
+    strategy.StartFrame(params, canvas);
+    while (!strategy.IsFrameReady()) {
+    }
+    strategy.FinishFrame(params, canvas);
+    return pixels;
+}
+
+fractal::RenderParams View(double x, double y, double height, int32_t iterations, int32_t style,
+                           int32_t width, int32_t pictureHeight) {
+    fractal::RenderParams p;
+    p.centerX = x;
+    p.centerY = y;
+    p.viewHeight = height;
+    p.maxIterations = iterations;
+    p.colorStyle = style;
+    p.aspectRatio = static_cast<float>(width) / static_cast<float>(pictureHeight);
+    return p;
+}
+
+TEST_F(RenderToolTest, WholeSetPngAndRawMatchTheRenderer) {
+    const ToolRun run = Run("--center -0.5,0 --height 3 --size 96x54 --out " + PathOf("set.png") +
+                            " --raw " + PathOf("set.raw"));
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    const std::vector<uint32_t> expected = RenderInProcess(View(-0.5, 0.0, 3.0, 1000, 0, 96, 54), 96, 54);
+    EXPECT_EQ(ReadRaw(PathOf("set.raw")), expected);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(ReadPng(PathOf("set.png"), width, height), expected);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 54);
+    // The set is in the middle, escaped points at the corners.
+    EXPECT_EQ(expected[27 * 96 + 48], 0xFF000000u);
+    EXPECT_NE(expected[0], 0xFF000000u);
+}
+
+TEST_F(RenderToolTest, DeepViewsKeepTheCentreToFullPrecision) {
+    const ToolRun run = Run(
+        "--center -0.743643887037151,0.131825904205312 --height 3e-9 --iterations 3000 "
+        "--style stripe --hue 2 --phase 0.5 --threads 1 --size 33x17 --raw " + PathOf("deep.raw"));
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    fractal::RenderParams p = View(-0.743643887037151, 0.131825904205312, 3e-9, 3000, 2, 33, 17);
+    p.hueIndex = 2;
+    p.colorPhase = 0.5f;
+    EXPECT_EQ(ReadRaw(PathOf("deep.raw")), RenderInProcess(p, 33, 17));
+}
+
+TEST_F(RenderToolTest, BadArgumentsExitWithCodeTwoAndOneLine) {
+    const std::string cases[] = {
+        "--size 0x10 --out " + PathOf("a.png"),
+        "--size 64x64",
+        "--style fancy --raw " + PathOf("a.raw"),
+    };
+    for (const std::string& args : cases) {
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        ASSERT_FALSE(run.errorText.empty()) << args;
+        EXPECT_EQ(run.errorText.find('\n'), run.errorText.size() - 1) << run.errorText;
+        EXPECT_EQ(run.errorText.rfind("orbelle-render: ", 0), 0u) << run.errorText;
+    }
+    EXPECT_FALSE(fs::exists(PathOf("a.png")));
+}
+
+TEST_F(RenderToolTest, UnwritableOutputIsAFailure) {
+    const ToolRun run = Run("--size 8x8 --out " + PathOf("missing/dir/a.png"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errorText.find("cannot write PNG file"), std::string::npos) << run.errorText;
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "tools/render/render_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "fractal/color_style.h"
+
+namespace render_tool {
+namespace {
+
+// An empty message means the value was taken.
+using Apply = std::string (*)(RenderOptions&, std::string_view);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    Apply apply;
+};
+
+std::optional<double> ParseDouble(std::string_view text) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int64_t> ParseInteger(std::string_view text) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// An integer in [low, high], or nothing.
+std::optional<int32_t> ParseBounded(std::string_view text, int64_t low, int64_t high) {
+    const std::optional<int64_t> value = ParseInteger(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return static_cast<int32_t>(*value);
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
+
+std::string ApplyCenter(RenderOptions& o, std::string_view v) {
+    const std::size_t comma = v.find(',');
+    const std::optional<double> x = ParseDouble(v.substr(0, comma));
+    const std::optional<double> y =
+        comma == std::string_view::npos ? std::nullopt : ParseDouble(v.substr(comma + 1));
+    if (!x || !y) return "--center expects X,Y as two finite numbers, got " + Quoted(v);
+    o.centerX = *x;
+    o.centerY = *y;
+    return {};
+}
+
+std::string ApplyHeight(RenderOptions& o, std::string_view v) {
+    const std::optional<double> h = ParseDouble(v);
+    if (!h || *h <= 0.0) return "--height expects a view height above 0, got " + Quoted(v);
+    o.viewHeight = *h;
+    return {};
+}
+
+std::string ApplySize(RenderOptions& o, std::string_view v) {
+    const std::size_t x = v.find_first_of("xX");
+    const std::optional<int32_t> w = ParseBounded(v.substr(0, x), 1, kMaxSide);
+    const std::optional<int32_t> h =
+        x == std::string_view::npos ? std::nullopt : ParseBounded(v.substr(x + 1), 1, kMaxSide);
+    if (!w || !h) {
+        return "--size expects WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", got " +
+               Quoted(v);
+    }
+    if (int64_t{*w} * *h > kMaxPixels) {
+        return "--size " + std::string(v) + " is too large: at most " + std::to_string(kMaxPixels) +
+               " pixels";
+    }
+    o.width = *w;
+    o.height = *h;
+    return {};
+}
+
+std::string ApplyIterations(RenderOptions& o, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 1, INT32_MAX);
+    if (!n) return "--iterations expects a whole number from 1, got " + Quoted(v);
+    o.iterations = *n;
+    return {};
+}
+
+std::string ApplyStyle(RenderOptions& o, std::string_view v) {
+    static constexpr std::string_view kNames[fractal::kColorStyleCount] = {
+        "smooth", "contour", "stripe", "tia", "classic"};
+    std::string lower(v);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (int32_t i = 0; i < fractal::kColorStyleCount; ++i) {
+        if (lower == kNames[i]) {
+            o.colorStyle = i;
+            return {};
+        }
+    }
+    if (const std::optional<int32_t> n = ParseBounded(v, 0, fractal::kColorStyleCount - 1)) {
+        o.colorStyle = *n;
+        return {};
+    }
+    return "unknown --style " + Quoted(v) + ": use 0-4 or smooth, contour, stripe, tia, classic";
+}
+
+std::string ApplyHue(RenderOptions& o, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 0, 5);
+    if (!n) return "--hue expects a number from 0 to 5, got " + Quoted(v);
+    o.hueIndex = static_cast<uint32_t>(*n);
+    return {};
+}
+
+std::string ApplyPhase(RenderOptions& o, std::string_view v) {
+    const std::optional<double> t = ParseDouble(v);
+    if (!t || *t < 0.0) return "--phase expects a number of turns from 0, got " + Quoted(v);
+    o.colorPhase = *t;
+    return {};
+}
+
+std::string ApplyThreads(RenderOptions& o, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 1, 1024);
+    if (!n) return "--threads expects a number from 1 to 1024, got " + Quoted(v);
+    o.threads = *n;
+    return {};
+}
+
+std::string ApplyOut(RenderOptions& o, std::string_view v) {
+    o.pngPath = v;
+    return {};
+}
+
+std::string ApplyRaw(RenderOptions& o, std::string_view v) {
+    o.rawPath = v;
+    return {};
+}
+
+// Every option takes one value; a new option is one more row.
+constexpr OptionSpec kOptions[] = {
+    {"--center", "X,Y", "view centre (default -0.5,0)", ApplyCenter},
+    {"--height", "H", "view height along the imaginary axis (default 3)", ApplyHeight},
+    {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
+    {"--iterations", "N", "iteration limit (default 1000)", ApplyIterations},
+    {"--style", "S", "0-4 or smooth, contour, stripe, tia, classic (default smooth)", ApplyStyle},
+    {"--hue", "0-5", "hue (default 0)", ApplyHue},
+    {"--phase", "T", "colour phase in turns, from 0 (default 0)", ApplyPhase},
+    {"--threads", "N", "worker threads (default: as the screen saver uses here)", ApplyThreads},
+    {"--out", "FILE", "write a PNG picture", ApplyOut},
+    {"--raw", "FILE", "write the pixel words, 32-bit little-endian, rows top-down", ApplyRaw},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+ParseResult Failure(std::string message) {
+    ParseResult result;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
+    // Asking for help is never an error, whatever else is on the line.
+    if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        ParseResult help;
+        help.help = true;
+        return help;
+    }
+    RenderOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        // Both "--name value" and "--name=value".
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
+        if (spec == nullptr) return Failure("unknown argument " + Quoted(arg));
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return Failure(std::string(name) + " needs a value (" + std::string(spec->value) + ")");
+        }
+        if (std::string error = spec->apply(options, value); !error.empty()) return Failure(error);
+    }
+    if (options.pngPath.empty() && options.rawPath.empty()) {
+        return Failure("no output file: give --out FILE.png and/or --raw FILE");
+    }
+    ParseResult result;
+    result.options = std::move(options);
+    return result;
+}
+
+std::string UsageText() {
+    std::string text =
+        "usage: orbelle-render [options] --out FILE.png | --raw FILE\n"
+        "Renders one view of the Mandelbrot set as the screen saver does.\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left = "  " + std::string(spec.name) + " " + std::string(spec.value);
+        left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    return text;
+}
+
+fractal::RenderParams ToRenderParams(const RenderOptions& options) {
+    fractal::RenderParams params;
+    params.centerX = options.centerX;
+    params.centerY = options.centerY;
+    params.viewHeight = options.viewHeight;
+    params.maxIterations = options.iterations;
+    params.bailoutRadius = 256.0;
+    params.colorPhase = static_cast<float>(options.colorPhase);
+    params.colorStyle = options.colorStyle;
+    params.hueIndex = options.hueIndex;
+    params.brightness = 1.0f;
+    params.aspectRatio = static_cast<float>(options.width) / static_cast<float>(options.height);
+    return params;
+}
+
+}  // namespace render_tool
