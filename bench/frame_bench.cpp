@@ -2,6 +2,7 @@
 // many workers as the screen saver would start on this machine.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -32,7 +33,7 @@ void BM_Frame(benchmark::State& state) {
                           static_cast<int32_t>(std::thread::hardware_concurrency()));
     for (auto _ : state) {
         strategy.StartFrame(p, canvas);
-        while (!strategy.IsFrameReady()) std::this_thread::yield();
+        while (!strategy.IsFrameReady()) std::this_thread::sleep_for(std::chrono::microseconds(200));
         strategy.FinishFrame(p, canvas);
     }
     const double samples = static_cast<double>(bench::kSampleCols) * bench::kSampleRows;

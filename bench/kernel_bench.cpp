@@ -1,12 +1,16 @@
-// The kernel alone on one core: the vector path against the plain scalar
-// implementation of the same algorithm, over a fixed subset of each view's
-// sample rows. Rates count iterations lane by lane, so work/time is honest.
+// The kernel alone on one core: the vector path against scalar code doing the
+// same work, over a fixed subset of each view's sample rows, in the same run.
+// Rates count iterations lane by lane, so work/time is honest. Two baselines:
+// the library's own scalar path (the reference the vector path must match,
+// sharing its vectorised smooth-count logarithms) and a plain scalar
+// implementation written straight from the algorithm.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
 
 #include "bench/bench_views.h"
+#include "bench/plain_scalar_kernel.h"
 
 namespace {
 
@@ -36,6 +40,19 @@ void RunRows(RowFunction rowFunction, const fractal::RenderParams& p) {
     benchmark::DoNotOptimize(a.data());
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Seconds for one pass over the rows, the best of three.
+double SecondsOf(RowFunction rowFunction, const fractal::RenderParams& p) {
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        const Clock::time_point start = Clock::now();
+        RunRows(rowFunction, p);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
 void SetRates(benchmark::State& state, int viewIndex) {
     const double samples = static_cast<double>(KernelRows().size()) * bench::kSampleCols;
     state.counters["samples/s"] =
@@ -45,20 +62,31 @@ void SetRates(benchmark::State& state, int viewIndex) {
     state.SetLabel(bench::BenchViews()[viewIndex].name);
 }
 
-void BM_KernelVector(benchmark::State& state) {
+template <RowFunction kRow>
+void BM_Kernel(benchmark::State& state) {
     const int view = static_cast<int>(state.range(0));
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
     IterationsOf(view);
-    for (auto _ : state) RunRows(fractal::IterateSampleRowCounted, p);
+    for (auto _ : state) RunRows(kRow, p);
     SetRates(state, view);
 }
 
-void BM_KernelScalar(benchmark::State& state) {
+// The speed-up over both scalar baselines, each timed best of three in this
+// run, side by side with the vector path timed the same way.
+void BM_KernelSpeedup(benchmark::State& state) {
     const int view = static_cast<int>(state.range(0));
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
-    IterationsOf(view);
-    for (auto _ : state) RunRows(fractal::IterateSampleRowScalar, p);
-    SetRates(state, view);
+    double vector = 0.0, scalar = 0.0, plain = 0.0;
+    for (auto _ : state) {
+        vector = SecondsOf(fractal::IterateSampleRowCounted, p);
+        scalar = SecondsOf(fractal::IterateSampleRowScalar, p);
+        plain = SecondsOf(bench::PlainScalarSampleRow, p);
+    }
+    state.counters["x_scalar_path"] = scalar / vector;
+    state.counters["x_plain_scalar"] = plain / vector;
+    state.counters["vector_Giter/s"] = static_cast<double>(IterationsOf(view)) / vector * 1e-9;
+    state.counters["plain_Giter/s"] = static_cast<double>(IterationsOf(view)) / plain * 1e-9;
+    state.SetLabel(bench::BenchViews()[view].name);
 }
 
 void ViewArgs(benchmark::internal::Benchmark* b) {
@@ -68,5 +96,7 @@ void ViewArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_KernelVector)->Apply(ViewArgs);
-BENCHMARK(BM_KernelScalar)->Apply(ViewArgs);
+BENCHMARK_TEMPLATE(BM_Kernel, fractal::IterateSampleRowCounted)->Name("BM_KernelVector")->Apply(ViewArgs);
+BENCHMARK_TEMPLATE(BM_Kernel, fractal::IterateSampleRowScalar)->Name("BM_KernelScalarPath")->Apply(ViewArgs);
+BENCHMARK_TEMPLATE(BM_Kernel, bench::PlainScalarSampleRow)->Name("BM_KernelPlainScalar")->Apply(ViewArgs);
+BENCHMARK(BM_KernelSpeedup)->Apply(ViewArgs)->Iterations(1);

@@ -8,6 +8,7 @@
 
 #include "bench/bench_views.h"
 #include "fractal/render_row.h"
+#include "fractal/smooth_count.h"
 
 namespace {
 
@@ -15,10 +16,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The kernel's smooth count for an escaped sample, as it writes it.
-double SmoothCount(int32_t i, double p, int32_t maxIterations) {
-    const double smooth = i + 1 - std::log2(std::log2(p) / 2);
-    return std::min(std::max(smooth, 0.01), static_cast<double>(maxIterations - 1));
+// The kernel's smooth counts, four escaped samples at a time as it takes them.
+float SmoothCountsOf(const std::vector<double>& i, const std::vector<double>& p, int32_t maxIterations) {
+    __m128 sink = _mm_setzero_ps();
+    for (std::size_t k = 0; k + 4 <= i.size(); k += 4) {
+        sink = _mm_add_ps(sink, fractal::kernel::SmoothCounts(_mm256_loadu_pd(&i[k]), _mm256_loadu_pd(&p[k]),
+                                                               maxIterations));
+    }
+    return _mm_cvtss_f32(sink);
 }
 
 void BM_ColoringShare(benchmark::State& state) {
@@ -28,6 +33,7 @@ void BM_ColoringShare(benchmark::State& state) {
     const int32_t width = bench::kFrameWidth, height = bench::kFrameHeight;
     std::vector<float> smooth(4 * width), stripe(4 * width), tia(4 * width);
     std::vector<uint32_t> row(width);
+    std::vector<double> escapeIndex, escapeP;
     double kernelSeconds = 0.0, shadeSeconds = 0.0, logSeconds = 0.0, logSink = 0.0;
     for (auto _ : state) {
         for (int32_t y = 4; y < height; y += 8) {
@@ -43,15 +49,20 @@ void BM_ColoringShare(benchmark::State& state) {
             const Clock::time_point t2 = Clock::now();
             // The logarithms again, once per escaped sample, with a squared
             // modulus in the range an escape produces.
+            escapeIndex.clear();
+            escapeP.clear();
             for (float s : smooth) {
                 if (s < static_cast<float>(p.maxIterations)) {
-                    logSink += SmoothCount(static_cast<int32_t>(s), 65536.0 * (1.0 + s), p.maxIterations);
+                    escapeIndex.push_back(std::floor(s));
+                    escapeP.push_back(65536.0 * (1.0 + s));
                 }
             }
+            const Clock::time_point t2b = Clock::now();
+            logSink += SmoothCountsOf(escapeIndex, escapeP, p.maxIterations);
             const Clock::time_point t3 = Clock::now();
             kernelSeconds += Seconds(t1 - t0);
             shadeSeconds += Seconds(t2 - t1);
-            logSeconds += Seconds(t3 - t2);
+            logSeconds += Seconds(t3 - t2b);
         }
     }
     benchmark::DoNotOptimize(logSink);
@@ -65,3 +76,40 @@ void BM_ColoringShare(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ColoringShare)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Shading alone over a prepared buffer of one view's samples (every 8th pixel
+// row), through the same row shading as RenderRow.
+void BM_ShadeRows(benchmark::State& state) {
+    const bench::BenchView& view = bench::BenchViews()[state.range(0)];
+    const fractal::RenderParams p = bench::FrameParams(view);
+    const float logMaxIter = fractal::LogMaxIterations(p.maxIterations);
+    const int32_t width = bench::kFrameWidth, height = bench::kFrameHeight;
+    std::vector<std::vector<float>> rows;
+    for (int32_t y = 4; y < height; y += 8) {
+        std::vector<float> samples(12 * width);
+        for (int32_t half = 0; half < 2; ++half) {
+            fractal::IterateSampleRow(p, 2 * y + half, 2 * width, 2 * height,
+                                      samples.data() + half * 2 * width,
+                                      samples.data() + 4 * width + half * 2 * width,
+                                      samples.data() + 8 * width + half * 2 * width);
+        }
+        rows.push_back(std::move(samples));
+    }
+    std::vector<uint32_t> out(width);
+    for (auto _ : state) {
+        for (const std::vector<float>& s : rows) {
+            fractal::ShadeSampleRows(p, width, logMaxIter, s.data(), s.data() + 4 * width,
+                                     s.data() + 8 * width, out.data());
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.counters["samples/s"] = benchmark::Counter(4.0 * width * rows.size(),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(view.name);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShadeRows)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "fractal/color_tables.h"
 
+#include <cmath>
+
 namespace fractal {
 namespace {
 
@@ -12,24 +14,17 @@ Table BuildTable(Entry entry) {
 
 }  // namespace
 
-// Function-local statics: the language guarantees one initialisation even
-// when several workers reach a table for the first time together.
-const CosineTableData& CosineTable() {
-    static const CosineTableData table = BuildTable<CosineTableData>(
-        [](int i) { return std::cos(static_cast<float>(i) * 0.0061359233f); });
-    return table;
+// Single-precision library functions, as the tables are defined.
+CosineTableData BuildCosineTable() {
+    return BuildTable<CosineTableData>([](int i) { return std::cos(static_cast<float>(i) * 0.0061359233f); });
 }
 
-const LogTableData& LogTable() {
-    static const LogTableData table = BuildTable<LogTableData>(
-        [](int i) { return std::log(static_cast<float>(4 * i + 1)); });
-    return table;
+LogTableData BuildLogTable() {
+    return BuildTable<LogTableData>([](int i) { return std::log(static_cast<float>(4 * i + 1)); });
 }
 
-const ExpTableData& ExpTable() {
-    static const ExpTableData table = BuildTable<ExpTableData>(
-        [](int i) { return std::exp(static_cast<float>(i) / 128.0f - 4.0f); });
-    return table;
+ExpTableData BuildExpTable() {
+    return BuildTable<ExpTableData>([](int i) { return std::exp(static_cast<float>(i) / 128.0f - 4.0f); });
 }
 
 }  // namespace fractal

@@ -1,9 +1,8 @@
 #pragma once
 // The three single-precision lookup tables that stand in for cos, ln and exp
-// in the shading, and the interpolating lookups over them. Each table is
-// built once, on first use, safely when several workers ask at the same time.
+// in the shading (the interpolating lookups are in shading_math.h). Each
+// table is built once, on first use, safely when several workers ask at once.
 #include <array>
-#include <cmath>
 
 namespace fractal {
 
@@ -15,40 +14,52 @@ using CosineTableData = std::array<float, kCosineTableSteps + 1>;
 using LogTableData = std::array<float, kLogTableSteps + 1>;
 using ExpTableData = std::array<float, kExpTableSteps + 1>;
 
-// Entry i: cos(i * 2pi/1024), ln(4i + 1), exp(i/128 - 4).
-const CosineTableData& CosineTable();
-const LogTableData& LogTable();
-const ExpTableData& ExpTable();
+CosineTableData BuildCosineTable();
+LogTableData BuildLogTable();
+ExpTableData BuildExpTable();
 
-// Linear interpolation at position s >= 0 of a table; the index is kept below
-// the last entry so that a position that rounds onto the end stays inside.
+// Entry i: cos(i * 2pi/1024), ln(4i + 1), exp(i/128 - 4). Function-local
+// statics: the language guarantees one initialisation even when several
+// workers reach a table for the first time together, and after that the
+// inlined check is one load.
+inline const CosineTableData& CosineTable() {
+    static const CosineTableData table = BuildCosineTable();
+    return table;
+}
+inline const LogTableData& LogTable() {
+    static const LogTableData table = BuildLogTable();
+    return table;
+}
+inline const ExpTableData& ExpTable() {
+    static const ExpTableData table = BuildExpTable();
+    return table;
+}
+
+// Each table again as neighbours (entry k, entry k + 1) in one 64-bit word,
+// for the vector lookups: one gathered element brings both values to
+// interpolate between, so a lookup of eight values gathers eight words
+// rather than sixteen floats.
 template <std::size_t N>
-inline float InterpolateTable(const std::array<float, N>& table, float s) {
-    int k = static_cast<int>(s);
-    if (k > static_cast<int>(N) - 2) k = static_cast<int>(N) - 2;
-    const float w = s - static_cast<float>(k);
-    return table[k] + w * (table[k + 1] - table[k]);
+using TablePairs = std::array<std::array<float, 2>, N - 1>;
+
+template <std::size_t N>
+TablePairs<N> MakeTablePairs(const std::array<float, N>& table) {
+    TablePairs<N> pairs{};
+    for (std::size_t k = 0; k + 1 < N; ++k) pairs[k] = {table[k], table[k + 1]};
+    return pairs;
 }
 
-// cos(2pi t) for any t; the fraction of a negative t is wrapped into [0, 1).
-inline float CosLookup(float t) {
-    float f = t - std::trunc(t);
-    if (f < 0.0f) f += 1.0f;
-    return InterpolateTable(CosineTable(), f * kCosineTableSteps);
+inline const TablePairs<kCosineTableSteps + 1>& CosinePairs() {
+    static const TablePairs<kCosineTableSteps + 1> pairs = MakeTablePairs(CosineTable());
+    return pairs;
 }
-
-// ln(c + 1): 0 for c <= 0, the library above the table.
-inline float LogLookup(float c) {
-    if (c <= 0.0f) return 0.0f;
-    if (c >= 16384.0f) return std::log(c + 1.0f);
-    return InterpolateTable(LogTable(), c * 0.25f);
+inline const TablePairs<kLogTableSteps + 1>& LogPairs() {
+    static const TablePairs<kLogTableSteps + 1> pairs = MakeTablePairs(LogTable());
+    return pairs;
 }
-
-// exp(v) for v < 0: 1 for v >= 0, the library at or below -4.
-inline float ExpLookup(float v) {
-    if (v >= 0.0f) return 1.0f;
-    if (v <= -4.0f) return std::exp(v);
-    return InterpolateTable(ExpTable(), (v + 4.0f) * 128.0f);
+inline const TablePairs<kExpTableSteps + 1>& ExpPairs() {
+    static const TablePairs<kExpTableSteps + 1> pairs = MakeTablePairs(ExpTable());
+    return pairs;
 }
 
 }  // namespace fractal

@@ -50,6 +50,10 @@ ShownFramePlacement PlaceShownFrame(const RenderParams& shownView, const RenderP
     return placement;
 }
 
+void CopyColoursOnly(const uint32_t* source, uint32_t* target, size_t count) {
+    std::transform(source, source + count, target, [](uint32_t pixel) { return pixel & 0x00FFFFFFu; });
+}
+
 uint8_t FadeAlpha(float level) {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(level * 255), 0, 255));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "fractal/render_params.h"
@@ -29,6 +30,11 @@ double ZoomRatio(const RenderParams& shownView, const RenderParams& view);
 // longer place it sensibly and is kept within a tenth of the stretched width.
 ShownFramePlacement PlaceShownFrame(const RenderParams& shownView, const RenderParams& view, int32_t width,
                                     int32_t height);
+
+// Copies count pixels with the alpha byte cleared. The shown frame is kept this
+// way: it is only a colour-keyed source, and Wine's TransparentBlt compares the
+// whole 32-bit word, so an opaque black (0xFF000000) would not match the key.
+void CopyColoursOnly(const uint32_t* source, uint32_t* target, size_t count);
 
 // The constant alpha of a fade at `level` (0..1).
 uint8_t FadeAlpha(float level);

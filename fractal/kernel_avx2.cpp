@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -26,7 +27,7 @@ using kernel::SampleOutputs;
 using kernel::SampleRowSetup;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPeriodStart = kernel::kPeriodStart;
+constexpr int64_t kPeriodStart = kernel::kPeriodStart;
 
 // Vectors in flight: enough independent chains to cover the FMA latency.
 constexpr int kVectors = 3;
@@ -38,20 +39,25 @@ alignas(32) constexpr int64_t kLaneMasks[4][4] = {
 
 __m256d LaneMask(int lane) { return _mm256_load_pd(reinterpret_cast<const double*>(kLaneMasks[lane])); }
 
-// The state of all lanes, kept in registers while the loop runs.
-//  iter    = i - 32, so its sign bit says "periodicity test still off";
-//  nextRef = the next reference index - 32 (0, 2, 6, 14, ... shifted).
-// An idle lane holds NaN, which fails every comparison and never finishes.
+// The state of all lanes, kept in registers while the loop runs. The
+// counter, iter = i - 32, is a 64-bit integer: it runs on the integer ALUs
+// and leaves the floating-point ports to the orbit, its sign bit says
+// "periodicity test still off", and it alone tells where Brent's window ends.
+// An idle lane holds NaN in z, which fails every test.
 struct Lanes {
     __m256d zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
-    __m256d iter[kVectors], nextRef[kVectors];
+    __m256i iter[kVectors];
     __m256d stripe[kVectors], tia[kVectors], prevP[kVectors], cAbs[kVectors];
 };
 
 // Per lane, what a finishing sample needs from the vectors.
 struct alignas(32) LaneValues {
-    double iter[4], p[4], stripe[4], tia[4];
+    int64_t iter[4];
+    double p[4], stripe[4], tia[4];
 };
+
+// Sign set (no periodicity test), and far from any reference point.
+constexpr int64_t kIdleIter = INT64_MIN / 2;
 
 // Escaped samples waiting for their smooth count, which is taken four at a
 // time outside the iteration loop.
@@ -124,16 +130,14 @@ private:
     // undone for the others; the finishing lanes are written and refilled, and
     // the loop picks up that pass again. Returns the passes still to go.
     int64_t RunUntilEvent(Lanes& r, int64_t untilLimit) {
+        const __m256d cy = _mm256_set1_pd(setup_.y);
+        const __m256i one = _mm256_set1_epi64x(1);
+        const __m256i refStep = _mm256_set1_epi64x(34);
+        const __m256i refStepLess1 = _mm256_set1_epi64x(33);
         const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
         const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
-        const __m256d cy = _mm256_set1_pd(setup_.y);
-        const __m256d one = _mm256_set1_pd(1.0);
-        const __m256d two = _mm256_set1_pd(2.0);
-        // In the shifted index n - 32 Brent's rule n' = 2n + 2 reads n' = 2n + 34.
-        const __m256d refStep = _mm256_set1_pd(34.0);
-        __m256d p[kVectors], periodic[kVectors], escaped[kVectors];
         for (; untilLimit > 0; --untilLimit) {
-            __m256d zy2[kVectors];
+            __m256d zy2[kVectors], p[kVectors];
             __m256d finished = _mm256_setzero_pd();
             for (int v = 0; v < kVectors; ++v) {
                 zy2[v] = _mm256_mul_pd(r.zy[v], r.zy[v]);
@@ -141,30 +145,55 @@ private:
                 const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
                 const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
                 const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
-                // andnot with the shifted counter clears the sign bit of lanes
-                // before i = 32: their periodicity test is off without a compare.
-                // Only sign bits are read from here on (movemask, blendv).
-                periodic[v] = _mm256_andnot_pd(r.iter[v], _mm256_cmp_pd(dist, epsilon, _CMP_LT_OQ));
-                escaped[v] = _mm256_cmp_pd(p[v], bailout, _CMP_GT_OQ);
-                finished = _mm256_or_pd(finished, _mm256_or_pd(periodic[v], escaped[v]));
+                // The tests as signs, without compares (which share the ports
+                // of the multiplies): R^2 - P is negative exactly when P > R^2,
+                // dist - eps exactly when dist < eps (a difference of distinct
+                // doubles is never zero). The andnot with the shifted counter
+                // clears the sign bit of lanes before i = 32, so their
+                // periodicity test is off. Idle lanes carry a positive NaN,
+                // which every step propagates with its sign: never finished.
+                const __m256d escaped = _mm256_sub_pd(bailout, p[v]);
+                const __m256d periodic =
+                    _mm256_andnot_pd(_mm256_castsi256_pd(r.iter[v]), _mm256_sub_pd(dist, epsilon));
+                finished = _mm256_or_pd(finished, _mm256_or_pd(periodic, escaped));
             }
             if (_mm256_movemask_pd(finished) != 0) break;
             for (int v = 0; v < kVectors; ++v) {
-                const __m256d takeRef = _mm256_cmp_pd(r.iter[v], r.nextRef[v], _CMP_EQ_OQ);
-                r.refX[v] = _mm256_blendv_pd(r.refX[v], r.zx[v], takeRef);
-                r.refY[v] = _mm256_blendv_pd(r.refY[v], r.zy[v], takeRef);
-                r.nextRef[v] =
-                    _mm256_blendv_pd(r.nextRef[v], _mm256_fmadd_pd(r.nextRef[v], two, refStep), takeRef);
+                // Brent's references fall on i = 2^k - 2, where i + 2 (= iter
+                // + 34) is a power of two: n & (n - 1) == 0 for n = iter + 34.
+                const __m256i n = _mm256_add_epi64(r.iter[v], refStep);
+                const __m256i takeRef = _mm256_cmpeq_epi64(
+                    _mm256_and_si256(n, _mm256_add_epi64(r.iter[v], refStepLess1)), _mm256_setzero_si256());
+                r.refX[v] = _mm256_blendv_pd(r.refX[v], r.zx[v], _mm256_castsi256_pd(takeRef));
+                r.refY[v] = _mm256_blendv_pd(r.refY[v], r.zy[v], _mm256_castsi256_pd(takeRef));
                 if constexpr (kSums) AddOrbitSums(r, v, p[v]);
                 const __m256d nextX = _mm256_add_pd(_mm256_fmsub_pd(r.zx[v], r.zx[v], zy2[v]), r.cx[v]);
                 r.zy[v] = _mm256_fmadd_pd(_mm256_add_pd(r.zy[v], r.zy[v]), r.zx[v], cy);
                 r.zx[v] = nextX;
-                r.iter[v] = _mm256_add_pd(r.iter[v], one);
+                r.iter[v] = _mm256_add_epi64(r.iter[v], one);
             }
         }
         if (untilLimit == 0) return 0;
-        for (int v = 0; v < kVectors; ++v) FinishVector(r, v, p[v], periodic[v], escaped[v]);
+        for (int v = 0; v < kVectors; ++v) {
+            const __m256d p = _mm256_fmadd_pd(r.zx[v], r.zx[v], _mm256_mul_pd(r.zy[v], r.zy[v]));
+            FinishVector(r, v, p, Periodic(r, v), Escaped(p));
+        }
         return untilLimit;
+    }
+
+    // Lanes whose orbit came back to the reference point. The andnot with the
+    // shifted counter clears the sign bit of lanes before i = 32, so their test
+    // is off without a compare; only sign bits are read (movemask, blendv).
+    static __m256d Periodic(const Lanes& r, int v) {
+        const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
+        const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
+        const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
+        return _mm256_andnot_pd(_mm256_castsi256_pd(r.iter[v]),
+                                _mm256_cmp_pd(dist, _mm256_set1_pd(kernel::kPeriodEpsilon), _CMP_LT_OQ));
+    }
+
+    __m256d Escaped(__m256d p) const {
+        return _mm256_cmp_pd(p, _mm256_set1_pd(setup_.bailoutSquared), _CMP_GT_OQ);
     }
 
     // Writes and refills the lanes of vector v that finished in this pass.
@@ -174,7 +203,7 @@ private:
         int bits = periodicBits | _mm256_movemask_pd(escaped);
         if (bits == 0) return;
         LaneValues values;
-        _mm256_store_pd(values.iter, r.iter[v]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(values.iter), r.iter[v]);
         _mm256_store_pd(values.p, p);
         if constexpr (kSums) {
             _mm256_store_pd(values.stripe, r.stripe[v]);
@@ -188,9 +217,14 @@ private:
             const double tia = kSums ? values.tia[lane] : 0.0;
             iterations_ += i;
             if (periodicBits >> lane & 1) {
-                out_.WriteInside(col, setup_.maxIterations, stripe, tia, i);
+                WriteInside(col, stripe, tia, i);
             } else {
-                out_.WriteEscapedAverages(col, i, stripe, tia);
+                // Without sums the averages are 0 / (i + 1): no division needed.
+                if constexpr (kSums) {
+                    out_.WriteEscapedAverages(col, i, stripe, tia);
+                } else {
+                    out_.stripeAvg[col] = out_.tiaAvg[col] = 0.0f;
+                }
                 escapes_.Push(col, i, values.p[lane]);
             }
             Refill(r, v, lane);
@@ -202,8 +236,9 @@ private:
     // lower bound (a refilled lane does not raise it), so there may be none.
     void FinishAtLimit(Lanes& r) {
         for (int v = 0; v < kVectors; ++v) {
-            alignas(32) double iter[4], stripe[4], tia[4];
-            _mm256_store_pd(iter, r.iter[v]);
+            alignas(32) int64_t iter[4];
+            alignas(32) double stripe[4], tia[4];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(iter), r.iter[v]);
             if constexpr (kSums) {
                 _mm256_store_pd(stripe, r.stripe[v]);
                 _mm256_store_pd(tia, r.tia[v]);
@@ -212,10 +247,18 @@ private:
                 const int32_t col = col_[4 * v + lane];
                 if (col < 0 || iter[lane] + kPeriodStart != setup_.maxIterations) continue;
                 iterations_ += setup_.maxIterations;
-                out_.WriteInside(col, setup_.maxIterations, kSums ? stripe[lane] : 0.0,
-                                 kSums ? tia[lane] : 0.0, setup_.maxIterations);
+                WriteInside(col, kSums ? stripe[lane] : 0.0, kSums ? tia[lane] : 0.0, setup_.maxIterations);
                 Refill(r, v, lane);
             }
+        }
+    }
+
+    // An iterated sample judged inside after `divisor` iterations.
+    void WriteInside(int32_t col, double stripe, double tia, int32_t divisor) const {
+        if constexpr (kSums) {
+            out_.WriteInside(col, setup_.maxIterations, stripe, tia, divisor);
+        } else {
+            out_.Write(col, static_cast<float>(setup_.maxIterations), 0.0f, 0.0f);
         }
     }
 
@@ -223,12 +266,11 @@ private:
     int64_t PassesUntilLimit(const Lanes& r) const {
         int64_t passes = std::numeric_limits<int64_t>::max();
         for (int v = 0; v < kVectors; ++v) {
-            alignas(32) double iter[4];
-            _mm256_store_pd(iter, r.iter[v]);
+            alignas(32) int64_t iter[4];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(iter), r.iter[v]);
             for (int lane = 0; lane < 4; ++lane) {
                 if (col_[4 * v + lane] < 0) continue;
-                passes = std::min<int64_t>(passes, setup_.maxIterations -
-                                                       static_cast<int64_t>(iter[lane] + kPeriodStart));
+                passes = std::min<int64_t>(passes, setup_.maxIterations - (iter[lane] + kPeriodStart));
             }
         }
         return passes;
@@ -268,21 +310,23 @@ private:
         const double x = setup_.x0 + col * setup_.dx;
         for (__m256d* target : {&r.zx[v], &r.zy[v], &r.refX[v], &r.refY[v]}) *target = _mm256_andnot_pd(m, *target);
         r.cx[v] = _mm256_blendv_pd(r.cx[v], _mm256_set1_pd(x), m);
-        r.iter[v] = _mm256_blendv_pd(r.iter[v], _mm256_set1_pd(-kPeriodStart), m);     // i = 0
-        r.nextRef[v] = _mm256_blendv_pd(r.nextRef[v], _mm256_set1_pd(-kPeriodStart), m);  // reference at i = 0
+        // i = 0; the reference z0 = 0 is already in place.
+        r.iter[v] = _mm256_blendv_epi8(r.iter[v], _mm256_set1_epi64x(-kPeriodStart),
+                                       _mm256_castpd_si256(m));
         if constexpr (kSums) {
             for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v]}) *target = _mm256_andnot_pd(m, *target);
             r.cAbs[v] = _mm256_blendv_pd(r.cAbs[v], _mm256_set1_pd(std::sqrt(x * x + setup_.y * setup_.y)), m);
         }
     }
 
-    // Idle lanes hold NaN, which fails every comparison: they never finish and
-    // never take a reference. Their sums stay finite but are never read.
+    // Idle lanes hold NaN, which fails every test: they never finish. Their
+    // sums stay finite but are never read.
     static void SetIdle(Lanes& r, int v, __m256d m) {
         const __m256d nan = _mm256_set1_pd(kNaN);
-        for (__m256d* target : {&r.zx[v], &r.zy[v], &r.cx[v], &r.refX[v], &r.refY[v], &r.iter[v], &r.nextRef[v]}) {
+        for (__m256d* target : {&r.zx[v], &r.zy[v], &r.cx[v], &r.refX[v], &r.refY[v]}) {
             *target = _mm256_blendv_pd(*target, nan, m);
         }
+        r.iter[v] = _mm256_blendv_epi8(r.iter[v], _mm256_set1_epi64x(kIdleIter), _mm256_castpd_si256(m));
         if constexpr (kSums) {
             for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v], &r.cAbs[v]}) {
                 *target = _mm256_andnot_pd(m, *target);

@@ -23,15 +23,6 @@ SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
     return setup;
 }
 
-bool IsInsideShortcut(double x, double y) {
-    const double xq = x - 0.25;
-    const double y2 = y * y;
-    const double q = xq * xq + y2;
-    if (q * (q + xq) < y2 / 4 - 0.0005) return true;
-    const double xd = x + 1;
-    return xd * xd + y2 < 0.062;
-}
-
 namespace {
 
 // Running stripe and TIA sums of one sample.

@@ -29,8 +29,16 @@ SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
                                   int32_t sampleCols, int32_t sampleRows);
 
 // True when c lies in the slightly shrunk main cardioid or period-2 disc.
-// One out-of-line definition, so both paths judge every point identically.
-bool IsInsideShortcut(double x, double y);
+// The fused forms are written out, so that no path's compiler rounds a
+// multiply-add of its own choosing and both paths judge every point alike.
+inline bool IsInsideShortcut(double x, double y) {
+    const double xq = x - 0.25;
+    const double y2 = y * y;
+    const double q = std::fma(xq, xq, y2);
+    if (q * (q + xq) < y2 / 4 - 0.0005) return true;
+    const double xd = x + 1;
+    return std::fma(xd, xd, y2) < 0.062;
+}
 
 // The three outputs of one sample column.
 struct SampleOutputs {

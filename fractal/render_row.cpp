@@ -6,6 +6,7 @@
 #include <new>
 
 #include "fractal/kernel.h"
+#include "fractal/shading_math.h"
 
 namespace fractal {
 namespace {
@@ -21,10 +22,44 @@ struct RowSamples {
     float* tiaAvg;
 };
 
+using shading::Float8;
+using shading::Int8;
+
+// 63.75 = 255 / 4: the rounded mean of four samples in 0..255. Fused, as the
+// vector path below computes it.
 uint32_t ToChannel(float sum) {
-    // 63.75 = 255 / 4: the rounded mean of four samples in 0..255.
-    const float level = std::trunc(sum * 63.75f + 0.5f);
+    const float level = std::trunc(std::fma(sum, 63.75f, 0.5f));
     return static_cast<uint32_t>(std::min(std::max(level, 0.0f), 255.0f));
+}
+
+Int8 ToChannels(Float8 sum) {
+    const __m256 level = _mm256_round_ps(_mm256_fmadd_ps((__m256)sum, _mm256_set1_ps(63.75f), _mm256_set1_ps(0.5f)),
+                                         _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256 clamped = _mm256_min_ps(_mm256_max_ps(level, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    return (Int8)_mm256_cvttps_epi32(clamped);
+}
+
+// Sums one channel of four pixels in the scalar order: the upper pair, then
+// the lower left and the lower right sample. Lanes 0..3 hold the pixels.
+Float8 SumPixels(Float8 upper, Float8 lower) {
+    const Float8 upperLeft = __builtin_shufflevector(upper, upper, 0, 2, 4, 6, 0, 2, 4, 6);
+    const Float8 upperRight = __builtin_shufflevector(upper, upper, 1, 3, 5, 7, 1, 3, 5, 7);
+    const Float8 lowerLeft = __builtin_shufflevector(lower, lower, 0, 2, 4, 6, 0, 2, 4, 6);
+    const Float8 lowerRight = __builtin_shufflevector(lower, lower, 1, 3, 5, 7, 1, 3, 5, 7);
+    return ((upperLeft + upperRight) + lowerLeft) + lowerRight;
+}
+
+// Four pixels from their sixteen samples, eight per sample row.
+void ShadeFourPixels(const shading::FrameShading& frame, const float* smoothIter,
+                     const float* stripeAvg, const float* tiaAvg, int32_t sampleCols, uint32_t* out) {
+    const shading::Color<Float8> upper = shading::ShadeEight(smoothIter, stripeAvg, tiaAvg, frame);
+    const shading::Color<Float8> lower = shading::ShadeEight(smoothIter + sampleCols, stripeAvg + sampleCols,
+                                                             tiaAvg + sampleCols, frame);
+    const Int8 red = ToChannels(SumPixels(upper.red, lower.red));
+    const Int8 green = ToChannels(SumPixels(upper.green, lower.green));
+    const Int8 blue = ToChannels(SumPixels(upper.blue, lower.blue));
+    const Int8 pixels = (Int8{} + static_cast<int32_t>(0xFF000000u)) | red << 16 | green << 8 | blue;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128((__m256i)pixels));
 }
 
 void RenderWithScratch(const RenderParams& params, int32_t y, int32_t width, int32_t height,
@@ -45,7 +80,14 @@ void ShadeSampleRows(const RenderParams& params, int32_t width, float logMaxIter
                      const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
                      uint32_t* outRow) {
     const int32_t sampleCols = 2 * width;
-    for (int32_t x = 0; x < width; ++x) {
+    const shading::FrameShading frame{params.maxIterations, params.colorPhase, params.colorStyle,
+                                      logMaxIter, params.hueIndex};
+    int32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        ShadeFourPixels(frame, smoothIter + 2 * x, stripeAvg + 2 * x, tiaAvg + 2 * x,
+                        sampleCols, outRow + x);
+    }
+    for (; x < width; ++x) {
         const int32_t order[4] = {2 * x, 2 * x + 1, sampleCols + 2 * x, sampleCols + 2 * x + 1};
         Rgb sum;
         for (int32_t s : order) {

@@ -1,6 +1,7 @@
 #include "fractal/win32/fractal_content.h"
 
 #include "engine/win32/registry_store.h"
+#include "fractal/composition.h"
 #include "fractal/content_options.h"
 #include "fractal/route_log_format.h"
 #include "fractal/status_text.h"
@@ -22,12 +23,6 @@ double SecondsSince(int64_t startTicks) {
     LARGE_INTEGER frequency{};
     QueryPerformanceFrequency(&frequency);
     return frequency.QuadPart > 0 ? static_cast<double>(PerformanceTicks() - startTicks) / frequency.QuadPart : 0.0;
-}
-
-RenderParams DefaultViewFor(int width, int height) {
-    RenderParams params;
-    params.aspectRatio = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    return params;
 }
 
 }  // namespace
@@ -87,7 +82,9 @@ void FractalContent::KeepShownFrame() {
     if (!shown.Valid() || shown.Width() != canvas.width || shown.Height() != canvas.height) {
         if (!shown.Create(canvas.width, canvas.height)) return;
     }
-    BitBlt(shown.Dc(), 0, 0, canvas.width, canvas.height, canvas.dc.Get(), 0, 0, SRCCOPY);
+    // The canvas holds exactly the finished frame here; copied without alpha so black stays the colour key.
+    GdiFlush();
+    CopyColoursOnly(canvas.pixels, shown.Pixels(), static_cast<size_t>(canvas.width) * canvas.height);
     shownView = renderingView;
 }
 

@@ -12,8 +12,7 @@ void FractalPreviewContent::Initialize(int width, int height, bool) {
     // The preview is too small and slow for a fade-in: the first route zooms at once.
     navigator.state = FlightState::Flying;
     navigator.fadeLevel = 1;
-    view = RenderParams{};
-    view.aspectRatio = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    view = DefaultViewFor(width, height);
 }
 
 void FractalPreviewContent::Update(double elapsedSeconds) { navigator.Advance(elapsedSeconds, view); }

@@ -11,6 +11,12 @@ int32_t LogicalProcessorCount() {
     return std::max<int32_t>(1, static_cast<int32_t>(info.dwNumberOfProcessors));
 }
 
+RenderParams DefaultViewFor(int width, int height) {
+    RenderParams view;
+    view.aspectRatio = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    return view;
+}
+
 void RenderContext::SetSize(int32_t newWidth, int32_t newHeight) {
     width = newWidth;
     height = newHeight;

@@ -38,6 +38,9 @@ struct RenderContext {
     void ApplyFade(float level);
 };
 
+// The view a content starts from, for a render size.
+RenderParams DefaultViewFor(int width, int height);
+
 // Logical processors of the machine, as the native system reports them (at least 1).
 int32_t LogicalProcessorCount();
 

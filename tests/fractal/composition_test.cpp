@@ -78,6 +78,15 @@ TEST(CompositionTest, OffsetIsDroppedFromADepthOfAMillion) {
     EXPECT_EQ(deep.y, -25);
 }
 
+TEST(CompositionTest, ShownFrameCopyDropsOnlyTheAlphaByte) {
+    const uint32_t source[] = {0xFF000000u, 0xFFC81E0Au, 0x00010203u};
+    uint32_t target[3] = {};
+    CopyColoursOnly(source, target, 3);
+    EXPECT_EQ(target[0], 0u);
+    EXPECT_EQ(target[1], 0x00C81E0Au);
+    EXPECT_EQ(target[2], 0x00010203u);
+}
+
 TEST(CompositionTest, FadeAlphaTruncatesTheLevel) {
     EXPECT_EQ(FadeAlpha(0.0f), 0);
     EXPECT_EQ(FadeAlpha(0.5f), 127);

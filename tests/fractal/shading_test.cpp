@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "fractal/color_style.h"
-#include "fractal/color_tables.h"
+#include "fractal/shading_math.h"
 #include "fractal/shading.h"
 
 namespace fractal {
@@ -144,6 +145,45 @@ TEST(ShadingTest, PaletteRepeatsEveryTurn) {
     }
     // Hue 0 at t = 0: red 0.55 + 0.45 = 1, green 0.3 + 0.25 cos(0.15 turn), blue 0.15 + 0.12 cos(0.4 turn).
     ExpectRgbNear(PaletteColor(0.0f, 0), {1.0f, 0.44695f, 0.05292f});
+}
+
+// The row shading runs the same algorithm eight samples at a time; every lane
+// must give exactly what ShadeSample gives for that sample.
+TEST(ShadingTest, EightWideShadingMatchesShadeSampleExactly) {
+    std::mt19937 random(11);
+    for (int32_t max : {100, 1000, 20000}) {
+        std::uniform_real_distribution<float> smooth(0.01f, static_cast<float>(max - 1));
+        std::uniform_real_distribution<float> average(0.0f, 1.0f);
+        const float logMax = std::log(max + 1.0f);
+        for (int32_t style : {0, 1, 2, 3, 4, 7}) {
+            for (uint32_t hue : {0u, 3u, 5u, 9u}) {
+                for (float phase : {0.0f, 0.37f, 5.5f}) {
+                    for (int round = 0; round < 8; ++round) {
+                        shading::Float8 c, s, t;
+                        for (int i = 0; i < 8; ++i) {
+                            c[i] = smooth(random);
+                            s[i] = average(random);
+                            t[i] = average(random);
+                        }
+                        c[0] = static_cast<float>(max);  // inside
+                        c[1] = 0.01f;
+                        if (max > 16384) c[2] = 16500.0f;  // past the log table
+                        s[3] = -10.0f;                      // lifted out of black
+                        float cs[8], ss[8], ts[8];
+                        for (int i = 0; i < 8; ++i) cs[i] = c[i], ss[i] = s[i], ts[i] = t[i];
+                        const shading::Color<shading::Float8> wide =
+                            shading::ShadeEight(cs, ss, ts, {max, phase, style, logMax, hue});
+                        for (int i = 0; i < 8; ++i) {
+                            const Rgb one = ShadeSample(c[i], max, phase, style, logMax, s[i], t[i], hue);
+                            ASSERT_EQ(wide.red[i], one.red) << style << " " << hue << " " << c[i];
+                            ASSERT_EQ(wide.green[i], one.green) << style << " " << hue << " " << c[i];
+                            ASSERT_EQ(wide.blue[i], one.blue) << style << " " << hue << " " << c[i];
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "fractal/win32/fractal_content.h"
+#include "fractal/win32/fractal_preview_content.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +76,10 @@ TEST_F(FractalContentTest, FrameCycleFillsTheCanvasWithTheSetAndDrawShowsIt) {
     content.Draw(target.Dc(), kWidth, kHeight);
     int interior = 0;
     for (int i = 0; i < kWidth * kHeight; ++i) {
-        if (Rgb(canvas.pixels[i]) != 0) {
-            ASSERT_EQ(Rgb(target.Pixels()[i]), Rgb(canvas.pixels[i])) << i;
+        if (ColourOf(canvas.pixels[i]) != 0) {
+            ASSERT_EQ(ColourOf(target.Pixels()[i]), ColourOf(canvas.pixels[i])) << i;
         } else {
-            interior += Rgb(target.Pixels()[i]) != 0;
+            interior += ColourOf(target.Pixels()[i]) != 0;
         }
     }
     EXPECT_GT(interior, 0);
@@ -150,7 +151,7 @@ TEST(FractalPreviewContentTest, UpdateAndRenderGiveAPictureOfTheSet) {
     wsse::DibSurface window;
     ASSERT_TRUE(window.Create(152, 112));
     preview.Draw(window.Dc(), 152, 112);
-    for (int i = 0; i < 152 * 112; ++i) ASSERT_EQ(Rgb(window.Pixels()[i]), Rgb(canvas.pixels[i])) << i;
+    for (int i = 0; i < 152 * 112; ++i) ASSERT_EQ(ColourOf(window.Pixels()[i]), ColourOf(canvas.pixels[i])) << i;
 
     // The next tick zooms on at once.
     preview.Update(0.5);

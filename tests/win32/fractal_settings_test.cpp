@@ -1,9 +1,11 @@
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/win32/registry_store.h"
+#include "engine/win32/handle.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/settings_section.h"
 #include "tests/win32/gdi_test_support.h"
@@ -15,12 +17,12 @@ using namespace testing_support;
 using namespace settings_controls;
 
 void StoreRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, ScratchSettingsKey::kPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+    HKEY raw = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, ScratchSettingsKey::kPath, 0, nullptr, 0, KEY_WRITE, nullptr, &raw,
                               nullptr),
               ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
+    wsse::UniqueKey key(raw);
+    ASSERT_EQ(RegSetValueExW(key.Get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
 }
 
 void StoreDword(const wchar_t* name, int32_t value) { StoreRaw(name, REG_DWORD, &value, sizeof value); }
@@ -84,12 +86,11 @@ protected:
         Child(L"STATIC", 0, kIdZoomSpeedValue);
         Child(L"STATIC", 0, kIdColorStyleLabel);
         Child(L"COMBOBOX", CBS_DROPDOWNLIST, kIdColorStyle, 200);
-        boldFont = CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
-        SendDlgItemMessageW(dialog, kIdRenderingGroup, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont), FALSE);
+        boldFont.Reset(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+        SendDlgItemMessageW(dialog, kIdRenderingGroup, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.Get()), FALSE);
     }
     void TearDown() override {
         DestroyWindow(dialog);
-        DeleteObject(boldFont);
     }
 
     void Child(const wchar_t* type, DWORD style, int id, int height = 20) {
@@ -112,7 +113,7 @@ protected:
 
     ScratchSettingsKey key;
     HWND dialog = nullptr;
-    HFONT boldFont = nullptr;
+    wsse::UniqueFont boldFont;  // deleted after TearDown has destroyed the window using it
 };
 
 TEST_F(SettingsSectionTest, InitShowsTheStoredValuesAndFollowsTheShowContentBox) {
@@ -125,7 +126,7 @@ TEST_F(SettingsSectionTest, InitShowsTheStoredValuesAndFollowsTheShowContentBox)
     EXPECT_EQ(Text(kIdContentGroup), L"Animation");
     EXPECT_EQ(Text(kIdZoomSpeedLabel), L"Zoom Speed:");
     EXPECT_EQ(Text(kIdColorStyleLabel), L"Color Style:");
-    EXPECT_EQ(Send(kIdContentGroup, WM_GETFONT), reinterpret_cast<LRESULT>(boldFont));
+    EXPECT_EQ(Send(kIdContentGroup, WM_GETFONT), reinterpret_cast<LRESULT>(boldFont.Get()));
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETRANGEMIN), 1);
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETRANGEMAX), 10);
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETPOS), 3);

@@ -40,11 +40,15 @@ protected:
                                   ViewOfHeight(viewHeight, level), 1));
     }
 
-    // The background the composer must show at a pixel, from the portable table.
+    // The background the composer must show at a pixel, from the portable table
+    // (the ring phase stays 0: these tests never advance it).
     uint32_t Background(int x, int y) {
         static const std::vector<uint16_t> map = BuildDistanceMap(kWidth, kHeight);
-        BackdropColors colors;
-        BuildBackdropColors(composer.RipplePhase(), BackdropTint(0.3f, 2), colors);
+        static const BackdropColors colors = [] {
+            BackdropColors table;
+            BuildBackdropColors(0.0f, BackdropTint(0.3f, 2), table);
+            return table;
+        }();
         return colors[map[static_cast<size_t>(y) * kWidth + x]];
     }
 
@@ -55,14 +59,15 @@ protected:
 
 TEST_F(FrameComposerTest, FrameNearTheCurrentDepthIsDrawnUnscaledWithBlackTransparent) {
     FillSurface(shown, kRed);
-    FillSurface(shown, 0xFF000000u, 0, 0, 16, kHeight);  // "interior of the set" on the left
+    // "Interior of the set" on the left, without alpha as the content keeps its shown frame.
+    FillSurface(shown, 0x00000000u, 0, 0, 16, kHeight);
     for (double shownHeight : {0.5, 0.75, 1.0, 1.001}) {
         SCOPED_TRACE(shownHeight);
         DrawAt(shownHeight, 1.0);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const uint32_t expected = x < 16 ? Background(x, y) : kRed;
-                ASSERT_EQ(Rgb(PixelAt(target, x, y)), Rgb(expected)) << x << "," << y;
+                ASSERT_EQ(ColourOf(PixelAt(target, x, y)), ColourOf(expected)) << x << "," << y;
             }
     }
 }
@@ -71,8 +76,8 @@ TEST_F(FrameComposerTest, FrameFarBelowTheCurrentViewLeavesOnlyTheBackground) {
     FillSurface(shown, kRed);
     DrawAt(0.49, 1.0);  // a new route started above the old frame's depth
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(Rgb(PixelAt(target, x, y)), Rgb(Background(x, y))) << x << "," << y;
-    EXPECT_NE(Rgb(Background(kWidth / 2, kHeight / 2)), 0u);
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(ColourOf(PixelAt(target, x, y)), ColourOf(Background(x, y))) << x << "," << y;
+    EXPECT_NE(ColourOf(Background(kWidth / 2, kHeight / 2)), 0u);
 }
 
 TEST_F(FrameComposerTest, DeeperViewEnlargesTheFrameAroundTheCentre) {
@@ -82,13 +87,13 @@ TEST_F(FrameComposerTest, DeeperViewEnlargesTheFrameAroundTheCentre) {
     DrawAt(2.0, 1.0);
     // HALFTONE may blend along the seams, so look well inside them.
     for (int y = 3; y < kHeight - 3; ++y)
-        for (int x = 3; x < kWidth - 3; ++x) ASSERT_EQ(Rgb(PixelAt(target, x, y)), Rgb(kBlue)) << x << "," << y;
+        for (int x = 3; x < kWidth - 3; ++x) ASSERT_EQ(ColourOf(PixelAt(target, x, y)), ColourOf(kBlue)) << x << "," << y;
 }
 
 TEST_F(FrameComposerTest, FadeLevelsDimThePicture) {
     FillSurface(shown, kRed);
     DrawAt(1.0, 1.0, 1.0f);
-    EXPECT_EQ(Rgb(PixelAt(target, 10, 10)), Rgb(kRed));
+    EXPECT_EQ(ColourOf(PixelAt(target, 10, 10)), ColourOf(kRed));
     EXPECT_TRUE(composer.ComposedAtFullLevel());
 
     DrawAt(1.0, 1.0, 0.5f);  // constant alpha 127 over black

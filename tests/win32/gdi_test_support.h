@@ -11,7 +11,7 @@
 namespace fractal::testing_support {
 
 // GDI leaves the alpha byte of the DIB pixels it draws at 0: compare colours only.
-inline uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFFu; }
+inline uint32_t ColourOf(uint32_t pixel) { return pixel & 0xFFFFFFu; }
 
 inline uint32_t PixelAt(const wsse::DibSurface& surface, int x, int y) {
     return surface.Pixels()[static_cast<size_t>(y) * surface.Width() + x];
@@ -29,7 +29,7 @@ inline void FillSurface(wsse::DibSurface& surface, uint32_t color, int left = 0,
 inline double LitShare(const uint32_t* pixels, int width, int height) {
     size_t lit = 0;
     const size_t count = static_cast<size_t>(width) * height;
-    for (size_t i = 0; i < count; ++i) lit += Rgb(pixels[i]) != 0;
+    for (size_t i = 0; i < count; ++i) lit += ColourOf(pixels[i]) != 0;
     return count ? static_cast<double>(lit) / count : 0.0;
 }
 

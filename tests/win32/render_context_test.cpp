@@ -39,7 +39,7 @@ TEST(RenderContextTest, DrawCopiesAtTheSameSizeAndStretchesOtherwise) {
     ASSERT_TRUE(same.Create(8, 6));
     context.Draw(same.Dc(), 8, 6);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(Rgb(PixelAt(same, x, y)), Rgb(context.canvas.pixels[y * 8 + x]));
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(ColourOf(PixelAt(same, x, y)), ColourOf(context.canvas.pixels[y * 8 + x]));
 
     // A uniform canvas stretched to twice the size stays uniform, whatever HALFTONE does at the seams.
     for (int i = 0; i < 48; ++i) context.canvas.pixels[i] = 0xFF336699u;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -43,7 +44,7 @@ protected:
 
     std::wstring LogPath() const { return RouteLogPath(folder, content.View().routeIndex); }
     std::string ReadLog() const {
-        std::ifstream file(LogPath(), std::ios::binary);
+        std::ifstream file(std::filesystem::path(LogPath()), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
     std::string Header() const {

@@ -1,0 +1,241 @@
+#pragma once
+// The shading algorithm written once for a single float and for eight floats
+// in a vector. Samples are shaded eight at a time (ShadeEight); the lookups
+// and the palette also serve single values. Per-sample
+// decisions are selects, never branches; the style and hue are uniform and
+// may branch. The number types supply the few operations that differ.
+#include <immintrin.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "fractal/color_style.h"
+#include "fractal/color_tables.h"
+#include "fractal/hue_palette.h"
+
+namespace fractal::shading {
+
+using Float8 = float __attribute__((vector_size(32)));
+using Int8 = int32_t __attribute__((vector_size(32)));
+
+template <class F>
+struct Color {
+    F red, green, blue;
+};
+
+// ---- operations on one float -----------------------------------------------
+inline float Select(bool c, float a, float b) { return c ? a : b; }
+inline float Trunc(float v) { return std::trunc(v); }
+inline bool Any(bool c) { return c; }
+
+// Linear interpolation at s in a table of `last` + 1 entries, given as its
+// neighbour pairs; the index is kept below `last` so a position that rounds
+// onto the end stays inside.
+inline float Interpolate(const std::array<float, 2>* pairs, int last, float s) {
+    int k = static_cast<int>(s);
+    if (k > last - 1) k = last - 1;
+    const float a = pairs[k][0], b = pairs[k][1];
+    const float w = s - static_cast<float>(k);
+    return a + w * (b - a);
+}
+
+// f(v) for each value where `use` holds, else `fallback`.
+template <class Fn>
+inline float ApplyWhere(bool use, float v, float fallback, Fn f) {
+    return use ? f(v) : fallback;
+}
+
+// ---- operations on eight floats ----------------------------------------------
+[[gnu::always_inline]] inline Float8 Select(Int8 c, Float8 a, Float8 b) { return c ? a : b; }
+[[gnu::always_inline]] inline Float8 Trunc(Float8 v) { return (Float8)_mm256_round_ps((__m256)v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+[[gnu::always_inline]] inline bool Any(Int8 c) { return _mm256_movemask_ps((__m256)c) != 0; }
+
+[[gnu::always_inline]] inline Float8 Interpolate(const std::array<float, 2>* pairs, int last, Float8 s) {
+    Int8 k = __builtin_convertvector(s, Int8);
+    const Int8 lastIndex = Int8{} + (last - 1);
+    k = k > lastIndex ? lastIndex : k;
+    // Two gathers of four pairs: [a0 b0 a1 b1 | a2 b2 a3 b3] and the same for
+    // lanes 4..7. Shuffles split them into neighbours a and b, in the order
+    // [0 1 4 5 | 2 3 6 7], which a 64-bit permute puts right.
+    const double* base = reinterpret_cast<const double*>(pairs);
+    const auto gather = [base](__m128i index) {
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        return _mm256_castpd_ps(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), base, index, all, 8));
+    };
+    const __m256 low = gather(_mm256_castsi256_si128((__m256i)k));
+    const __m256 high = gather(_mm256_extracti128_si256((__m256i)k, 1));
+    const auto inOrder = [](__m256 v) {
+        return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), _MM_SHUFFLE(3, 1, 2, 0)));
+    };
+    const Float8 a = (Float8)inOrder(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    const Float8 b = (Float8)inOrder(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+    const Float8 w = s - __builtin_convertvector(k, Float8);
+    return a + w * (b - a);
+}
+
+// The library function for the rare lanes outside a table's range.
+template <class Fn>
+[[gnu::always_inline]] inline Float8 ApplyWhere(Int8 use, Float8 v, Float8 fallback, Fn f) {
+    if (!Any(use)) return fallback;
+    Float8 out = fallback;
+    for (int i = 0; i < 8; ++i) {
+        if (use[i]) out[i] = f(v[i]);
+    }
+    return out;
+}
+
+// ---- the algorithm -------------------------------------------------------------
+template <class F>
+[[gnu::always_inline]] inline F Min(F a, F b) { return Select(b < a, b, a); }
+template <class F>
+[[gnu::always_inline]] inline F Max(F a, F b) { return Select(a < b, b, a); }
+template <class F>
+[[gnu::always_inline]] inline F Clamp01(F v) { return Min(Max(v, F{} + 0.0f), F{} + 1.0f); }
+
+// cos(2pi t); a negative fraction is wrapped into [0, 1).
+template <class F>
+[[gnu::always_inline]] inline F CosLookupT(F t) {
+    F f = t - Trunc(t);
+    f = Select(f < 0.0f, f + 1.0f, f);
+    return Interpolate(CosinePairs().data(), kCosineTableSteps, f * static_cast<float>(kCosineTableSteps));
+}
+
+// ln(c + 1): 0 for c <= 0, the library from 16384 on.
+template <class F>
+[[gnu::always_inline]] inline F LogLookupT(F c) {
+    const auto above = c >= 16384.0f;
+    const F inTable = Interpolate(LogPairs().data(), kLogTableSteps, Min(Max(c, F{} + 0.0f), F{} + 16384.0f) * 0.25f);
+    const F value = ApplyWhere(above, c, inTable, [](float x) { return std::log(x + 1.0f); });
+    return Select(c <= 0.0f, F{} + 0.0f, value);
+}
+
+// exp(v) for v < 0: 1 from 0 on, the library at or below -4.
+template <class F>
+[[gnu::always_inline]] inline F ExpLookupT(F v) {
+    const auto below = v <= -4.0f;
+    const F inTable = Interpolate(ExpPairs().data(), kExpTableSteps, (Min(Max(v, F{} - 4.0f), F{} + 0.0f) + 4.0f) * 128.0f);
+    const F value = ApplyWhere(below, v, inTable, [](float x) { return std::exp(x); });
+    return Select(v >= 0.0f, F{} + 1.0f, value);
+}
+
+template <class F>
+[[gnu::always_inline]] inline Color<F> HueTintT(uint32_t hueIndex, F w) {
+    const F zero = F{} + 0.0f;
+    switch (ClampHue(hueIndex)) {
+    case 0: return {w, zero, zero};
+    case 1: return {zero, w, zero};
+    case 2: return {zero, zero, w};
+    case 3: return {zero, w, w};
+    case 4: return {w, zero, w};
+    default: return {w, 0.75f * w, zero};
+    }
+}
+
+template <class F>
+[[gnu::always_inline]] inline F Wave(const ChannelWave& wave, F t) {
+    return Clamp01(wave.offset + wave.amplitude * CosLookupT(t + wave.phase));
+}
+
+template <class F>
+[[gnu::always_inline]] inline Color<F> PaletteColorT(F t, uint32_t hueIndex) {
+    const HuePaletteRow& row = HuePalette[ClampHue(hueIndex)];
+    return {Wave(row.red, t), Wave(row.green, t), Wave(row.blue, t)};
+}
+
+template <class F>
+[[gnu::always_inline]] inline Color<F> Scale(const Color<F>& c, F factor) {
+    return {c.red * factor, c.green * factor, c.blue * factor};
+}
+
+// Glowing tint far from the set, blended into the palette between 80 % and
+// 95 % of the limit, where the colour phase acts fully only next to the set.
+template <class F>
+[[gnu::always_inline]] inline Color<F> BaseColor(F c, F u, F ln, float colorPhase, uint32_t hueIndex) {
+    const F glow = Clamp01(0.65f + 0.35f * CosLookupT(0.4714f * ln));
+    const Color<F> tint = HueTintT(hueIndex, glow);
+    const F v = Clamp01((u - 0.8f) * 6.666668f);
+    // Where the blend weight is 0 for every value, the blend gives the tint
+    // bit for bit, so the palette (three lookups) need not be computed.
+    if (!Any(v > 0.0f)) return tint;
+    const F u2 = u * u;
+    const Color<F> pal = PaletteColorT(0.5f * ln + 0.002f * c + colorPhase * (u2 * u2), hueIndex);
+    const F q = v * v * (3.0f - 2.0f * v);
+    return {tint.red + q * (pal.red - tint.red), tint.green + q * (pal.green - tint.green),
+            tint.blue + q * (pal.blue - tint.blue)};
+}
+
+template <class F>
+[[gnu::always_inline]] inline Color<F> StyledColor(F c, float d, float colorPhase, int32_t colorStyle, float logMaxIter, F stripeAvg,
+                     F tiaAvg, uint32_t hueIndex) {
+    const F ln = LogLookupT(c);
+    if (colorStyle == ColorStyle::Classic) {
+        const F g = 0.5f * ln + 0.002f * c + colorPhase;
+        return {0.5f + 0.5f * CosLookupT(g), 0.5f + 0.5f * CosLookupT(g + 0.1f),
+                0.5f + 0.5f * CosLookupT(g + 0.2f)};
+    }
+    const Color<F> base = BaseColor(c, c / d, ln, colorPhase, hueIndex);
+    switch (colorStyle) {
+    case ColorStyle::Contour: {
+        const F band = 0.5f + 0.5f * CosLookupT(0.1f * c);
+        const F mod = 0.85f + 0.03f * CosLookupT(0.35f * c) + 0.12f * band;
+        const F b2 = band * band, b4 = b2 * b2, edge = b4 * b4;
+        return {base.red * mod + 0.08f * edge, base.green * mod + 0.048f * edge,
+                base.blue * mod + 0.024f * edge};
+    }
+    case ColorStyle::Stripe:
+    case ColorStyle::TIA: {
+        const F avg = colorStyle == ColorStyle::Stripe ? stripeAvg : tiaAvg;
+        const F l = 0.6f * avg - 0.3f;
+        const F a = Min((d - c) * 0.2f, F{} + 1.0f);
+        return Scale(base, 1.0f - a * (0.3f - l));
+    }
+    default:
+        return Scale(base, 1.0f + 0.12f * ExpLookupT(-3.0f * ln / logMaxIter));
+    }
+}
+
+constexpr float kMinOutsideLevel = 0.003921569f;  // 1/255
+
+// Black inside (smoothIter >= maxIterations - 0.5); outside, the styled colour
+// clamped to [0, 1] and lifted to 1/255 red where it would be black.
+template <class F>
+[[gnu::always_inline]] inline Color<F> ShadeT(F smoothIter, int32_t maxIterations, float colorPhase, int32_t colorStyle,
+                float logMaxIter, F stripeAvg, F tiaAvg, uint32_t hueIndex) {
+    const float d = static_cast<float>(maxIterations);
+    const auto inside = smoothIter >= d - 0.5f;
+    const Color<F> styled = StyledColor(smoothIter, d, colorPhase, colorStyle, logMaxIter, stripeAvg,
+                                        tiaAvg, hueIndex);
+    const F red = Clamp01(styled.red), green = Clamp01(styled.green), blue = Clamp01(styled.blue);
+    const auto black = (red < kMinOutsideLevel) & (green < kMinOutsideLevel) & (blue < kMinOutsideLevel);
+    const F zero = F{} + 0.0f;
+    return {Select(inside, zero, Select(black, F{} + kMinOutsideLevel, red)), Select(inside, zero, green),
+            Select(inside, zero, blue)};
+}
+
+// What the shading of one frame needs besides the samples.
+struct FrameShading {
+    int32_t maxIterations;
+    float colorPhase;
+    int32_t colorStyle;
+    float logMaxIter;
+    uint32_t hueIndex;
+};
+
+// Shades eight consecutive samples. The single compiled body that every
+// sample goes through, rows and ShadeSample alike: the compiler may fuse
+// multiply-adds differently where code is inlined, so one body is what keeps
+// all paths bit for bit equal.
+Color<Float8> ShadeEight(const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
+                         const FrameShading& frame);
+
+}  // namespace fractal::shading
+
+namespace fractal {
+
+// The table lookups for single values: cos(2pi t), ln(c + 1), exp(v).
+inline float CosLookup(float t) { return shading::CosLookupT(t); }
+inline float LogLookup(float c) { return shading::LogLookupT(c); }
+inline float ExpLookup(float v) { return shading::ExpLookupT(v); }
+
+}  // namespace fractal
