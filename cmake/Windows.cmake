@@ -1,9 +1,12 @@
 # Windows build: the screen-saver module, the still renderer and the test
 # programs, which CTest runs under wine (CMAKE_CROSSCOMPILING_EMULATOR).
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+# GCC does not keep the stack 32-byte aligned on 64-bit Windows, so spilled AVX
+# registers must not use aligned moves.
+add_compile_options(-Wa,-muse-unaligned-vector-move)
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
-set(WIN32_SYSTEM_LIBS comctl32 version shlwapi gdi32 msimg32 gdiplus dxgi uuid pdh winhttp ole32 shell32 user32 advapi32 winmm)
+set(WIN32_SYSTEM_LIBS comctl32 version shlwapi gdi32 msimg32 gdiplus dxgi uuid pdh winhttp ole32 shell32 user32 advapi32 winmm psapi)
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS engine/win32/*.cpp fractal/win32/*.cpp)
 add_library(orbelle_win32 STATIC ${PLATFORM_SOURCES})
@@ -32,12 +35,24 @@ if(WIN32_TEST_SOURCES)
     ENVIRONMENT "ORBELLE_SCR=$<TARGET_FILE:Orbelle>" RESOURCE_LOCK display)
 endif()
 
+# Small Windows programs the end-to-end tests drive (another process's window, ...).
+set(E2E_HELPER_ENV "")
+file(GLOB TEST_HELPER_SOURCES CONFIGURE_DEPENDS tests/helpers/*.cpp)
+foreach(source ${TEST_HELPER_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE orbelle_win32)
+  target_link_options(${name} PRIVATE -municode)
+  string(TOUPPER ${name} upper)
+  list(APPEND E2E_HELPER_ENV "HELPER_${upper}=$<TARGET_FILE:${name}>")
+endforeach()
+
 # End-to-end tests: scripts that start Orbelle.scr under wine on the test display.
 file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/test_*.sh)
 foreach(script ${E2E_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e.${name} COMMAND bash ${script})
   set_tests_properties(e2e.${name} PROPERTIES
-    ENVIRONMENT "ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh"
+    ENVIRONMENT "ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh;${E2E_HELPER_ENV}"
     RESOURCE_LOCK display TIMEOUT 300)
 endforeach()

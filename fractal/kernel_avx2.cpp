@@ -142,20 +142,7 @@ private:
             for (int v = 0; v < kVectors; ++v) {
                 zy2[v] = _mm256_mul_pd(r.zy[v], r.zy[v]);
                 p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
-                const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
-                const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
-                const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
-                // The tests as signs, without compares (which share the ports
-                // of the multiplies): R^2 - P is negative exactly when P > R^2,
-                // dist - eps exactly when dist < eps (a difference of distinct
-                // doubles is never zero). The andnot with the shifted counter
-                // clears the sign bit of lanes before i = 32, so their
-                // periodicity test is off. Idle lanes carry a positive NaN,
-                // which every step propagates with its sign: never finished.
-                const __m256d escaped = _mm256_sub_pd(bailout, p[v]);
-                const __m256d periodic =
-                    _mm256_andnot_pd(_mm256_castsi256_pd(r.iter[v]), _mm256_sub_pd(dist, epsilon));
-                finished = _mm256_or_pd(finished, _mm256_or_pd(periodic, escaped));
+                finished = _mm256_or_pd(finished, SignTests(r, v, p[v], bailout, epsilon));
             }
             if (_mm256_movemask_pd(finished) != 0) break;
             for (int v = 0; v < kVectors; ++v) {
@@ -176,9 +163,26 @@ private:
         if (untilLimit == 0) return 0;
         for (int v = 0; v < kVectors; ++v) {
             const __m256d p = _mm256_fmadd_pd(r.zx[v], r.zx[v], _mm256_mul_pd(r.zy[v], r.zy[v]));
-            FinishVector(r, v, p, Periodic(r, v), Escaped(p));
+            const __m256d signs = SignTests(r, v, p, bailout, epsilon);
+            // Only a vector whose sign tests fired can hold a finished lane.
+            if (_mm256_movemask_pd(signs) != 0) FinishVector(r, v, p, Periodic(r, v), Escaped(p), signs);
         }
         return untilLimit;
+    }
+
+    // Both finishing tests as sign bits, without compares (which share the
+    // ports of the multiplies): R^2 - P is negative exactly when P > R^2, and
+    // dist - eps exactly when dist < eps (a difference of distinct doubles is
+    // never zero). The andnot with the shifted counter clears the sign bit of
+    // lanes before i = 32, so their periodicity test is off. Idle lanes carry
+    // a positive NaN, which every step propagates with its sign.
+    static __m256d SignTests(const Lanes& r, int v, __m256d p, __m256d bailout, __m256d epsilon) {
+        const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
+        const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
+        const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
+        const __m256d escaped = _mm256_sub_pd(bailout, p);
+        const __m256d periodic = _mm256_andnot_pd(_mm256_castsi256_pd(r.iter[v]), _mm256_sub_pd(dist, epsilon));
+        return _mm256_or_pd(periodic, escaped);
     }
 
     // Lanes whose orbit came back to the reference point. The andnot with the
@@ -198,9 +202,14 @@ private:
 
     // Writes and refills the lanes of vector v that finished in this pass.
     // The periodicity test comes before the escape test, so it wins a tie.
-    void FinishVector(Lanes& r, int v, __m256d p, __m256d periodic, __m256d escaped) {
+    // A lane that the sign tests flag but neither exact test confirms has an
+    // orbit that overflowed to infinity or NaN (possible only with absurd
+    // bailout radii or coordinates): it can never escape nor close, so the
+    // algorithm runs it to the limit, and it is settled as such now.
+    void FinishVector(Lanes& r, int v, __m256d p, __m256d periodic, __m256d escaped, __m256d signs) {
         const int periodicBits = _mm256_movemask_pd(periodic);
-        int bits = periodicBits | _mm256_movemask_pd(escaped);
+        const int escapedBits = _mm256_movemask_pd(escaped);
+        int bits = periodicBits | escapedBits | _mm256_movemask_pd(signs);
         if (bits == 0) return;
         LaneValues values;
         _mm256_store_si256(reinterpret_cast<__m256i*>(values.iter), r.iter[v]);
@@ -212,13 +221,18 @@ private:
         for (; bits != 0; bits &= bits - 1) {
             const int lane = __builtin_ctz(static_cast<unsigned>(bits));
             const int32_t col = col_[4 * v + lane];
+            if (col < 0) continue;  // idle lanes are NaN too
             const int32_t i = static_cast<int32_t>(values.iter[lane] + kPeriodStart);
             const double stripe = kSums ? values.stripe[lane] : 0.0;
             const double tia = kSums ? values.tia[lane] : 0.0;
-            iterations_ += i;
             if (periodicBits >> lane & 1) {
+                iterations_ += i;
                 WriteInside(col, stripe, tia, i);
+            } else if (!(escapedBits >> lane & 1)) {
+                iterations_ += setup_.maxIterations;
+                WriteInside(col, stripe, tia, setup_.maxIterations);
             } else {
+                iterations_ += i;
                 // Without sums the averages are 0 / (i + 1): no division needed.
                 if constexpr (kSums) {
                     out_.WriteEscapedAverages(col, i, stripe, tia);
@@ -283,7 +297,7 @@ private:
         const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
         const __m256d sine = _mm256_div_pd(_mm256_mul_pd(_mm256_add_pd(r.zx[v], r.zx[v]), r.zy[v]),
                                            _mm256_max_pd(p, tiny));
-        r.stripe[v] = _mm256_add_pd(r.stripe[v], _mm256_add_pd(half, _mm256_mul_pd(half, sine)));
+        r.stripe[v] = _mm256_add_pd(r.stripe[v], _mm256_fmadd_pd(half, sine, half));
         const __m256d prev = _mm256_sqrt_pd(r.prevP[v]);
         const __m256d low = _mm256_and_pd(_mm256_sub_pd(prev, r.cAbs[v]), absMask);
         const __m256d high = _mm256_add_pd(prev, r.cAbs[v]);
@@ -307,7 +321,7 @@ private:
             SetIdle(r, v, m);
             return;
         }
-        const double x = setup_.x0 + col * setup_.dx;
+        const double x = kernel::SampleX(setup_, col);
         for (__m256d* target : {&r.zx[v], &r.zy[v], &r.refX[v], &r.refY[v]}) *target = _mm256_andnot_pd(m, *target);
         r.cx[v] = _mm256_blendv_pd(r.cx[v], _mm256_set1_pd(x), m);
         // i = 0; the reference z0 = 0 is already in place.
@@ -315,7 +329,7 @@ private:
                                        _mm256_castpd_si256(m));
         if constexpr (kSums) {
             for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v]}) *target = _mm256_andnot_pd(m, *target);
-            r.cAbs[v] = _mm256_blendv_pd(r.cAbs[v], _mm256_set1_pd(std::sqrt(x * x + setup_.y * setup_.y)), m);
+            r.cAbs[v] = _mm256_blendv_pd(r.cAbs[v], _mm256_set1_pd(kernel::Modulus(x, setup_.y)), m);
         }
     }
 
@@ -334,13 +348,47 @@ private:
         }
     }
 
+    // The next column that needs iterating, or -1 when the row has none left.
     int32_t NextColumn() {
-        while (next_ < columns_) {
-            const int32_t col = next_++;
-            if (!kernel::IsInsideShortcut(setup_.x0 + col * setup_.dx, setup_.y)) return col;
-            out_.WriteShortcut(col, setup_.maxIterations);
+        while (pendingNext_ == pendingCount_) {
+            if (scanned_ >= columns_) return -1;
+            ScanColumns();
         }
-        return -1;
+        return pending_[pendingNext_++];
+    }
+
+    // Runs the interior shortcut over the next stretch of the row, four
+    // columns at a time: settled columns are written at once, the others
+    // queue up for the lanes. The same fused operations as IsInsideShortcut,
+    // so both paths settle exactly the same points.
+    void ScanColumns() {
+        const double y2 = setup_.y * setup_.y;
+        const __m256d ySquared = _mm256_set1_pd(y2);
+        const __m256d cardioid = _mm256_set1_pd(y2 / 4 - 0.0005);
+        const __m256d disc = _mm256_set1_pd(0.062);
+        const __m256d quarter = _mm256_set1_pd(0.25);
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d step = _mm256_set1_pd(setup_.dx);
+        const __m256d origin = _mm256_set1_pd(setup_.x0);
+        pendingCount_ = pendingNext_ = 0;
+        for (; scanned_ < columns_ && pendingCount_ + 4 <= kPendingCapacity; scanned_ += 4) {
+            const __m256d cols = _mm256_add_pd(_mm256_set1_pd(scanned_), _mm256_setr_pd(0, 1, 2, 3));
+            const __m256d x = _mm256_fmadd_pd(cols, step, origin);
+            const __m256d xq = _mm256_sub_pd(x, quarter);
+            const __m256d q = _mm256_fmadd_pd(xq, xq, ySquared);
+            const __m256d inCardioid =
+                _mm256_cmp_pd(_mm256_mul_pd(q, _mm256_add_pd(q, xq)), cardioid, _CMP_LT_OQ);
+            const __m256d xd = _mm256_add_pd(x, one);
+            const __m256d inDisc = _mm256_cmp_pd(_mm256_fmadd_pd(xd, xd, ySquared), disc, _CMP_LT_OQ);
+            const int inside = _mm256_movemask_pd(_mm256_or_pd(inCardioid, inDisc));
+            for (int lane = 0; lane < 4; ++lane) {
+                if (inside >> lane & 1) {
+                    out_.WriteShortcut(scanned_ + lane, setup_.maxIterations);
+                } else {
+                    pending_[pendingCount_++] = scanned_ + lane;
+                }
+            }
+        }
     }
 
     const SampleRowSetup setup_;
@@ -348,7 +396,11 @@ private:
     const SampleOutputs out_;
     EscapeQueue escapes_;
     int32_t col_[kLanes];
-    int32_t next_ = 0;
+    static constexpr int kPendingCapacity = 256;
+    int32_t pending_[kPendingCapacity];
+    int pendingCount_ = 0;
+    int pendingNext_ = 0;
+    int32_t scanned_ = 0;
     int active_ = 0;
     int64_t iterations_ = 0;
 };

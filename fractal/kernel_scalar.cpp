@@ -32,7 +32,7 @@ struct OrbitSums {
     double previousP = 0.0;
 
     void Add(double zx, double zy, double p, double cAbs) {
-        stripe += 0.5 + 0.5 * ((zx + zx) * zy / std::max(p, 1e-30));
+        stripe += std::fma(0.5, (zx + zx) * zy / std::max(p, 1e-30), 0.5);
         const double prev = std::sqrt(previousP);
         const double low = std::abs(prev - cAbs);
         const double high = prev + cAbs;
@@ -44,9 +44,9 @@ struct OrbitSums {
 
 template <bool kSums>
 int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& out) {
-    const double x = s.x0 + col * s.dx;
+    const double x = SampleX(s, col);
     const double y = s.y;
-    const double cAbs = kSums ? std::sqrt(x * x + y * y) : 0.0;
+    const double cAbs = kSums ? Modulus(x, y) : 0.0;
     double zx = 0.0, zy = 0.0, refX = 0.0, refY = 0.0;
     int64_t window = 1, windowCount = 0;
     OrbitSums sums;
@@ -88,7 +88,7 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
 }  // namespace
 
 int32_t IterateSample(const SampleRowSetup& setup, int32_t col, const SampleOutputs& out) {
-    if (IsInsideShortcut(setup.x0 + col * setup.dx, setup.y)) {
+    if (IsInsideShortcut(SampleX(setup, col), setup.y)) {
         out.WriteShortcut(col, setup.maxIterations);
         return 0;
     }

@@ -28,6 +28,14 @@ constexpr int32_t kPeriodStart = 32;
 SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
                                   int32_t sampleCols, int32_t sampleRows);
 
+// Real part of sample column `col`, x0 + col * dx, fused in every path.
+inline double SampleX(const SampleRowSetup& setup, int32_t col) {
+    return std::fma(static_cast<double>(col), setup.dx, setup.x0);
+}
+
+// |c|, with the multiply-add fused in every path.
+inline double Modulus(double x, double y) { return std::sqrt(std::fma(x, x, y * y)); }
+
 // True when c lies in the slightly shrunk main cardioid or period-2 disc.
 // The fused forms are written out, so that no path's compiler rounds a
 // multiply-add of its own choosing and both paths judge every point alike.

@@ -21,6 +21,7 @@ uint32_t ScalePixel(uint32_t pixel, uint32_t scale) {
 }  // namespace
 
 void CopyPixelsAtLevel(const uint32_t* source, uint32_t* target, std::size_t count, float level) {
+    if (count == 0) return;
     if (level >= 0.999f) {
         std::memcpy(target, source, count * sizeof(uint32_t));
         return;

@@ -3,6 +3,7 @@
 
 #include "engine/win32/full_screen_run.h"
 #include "engine/win32/preview_window.h"
+#include "engine/win32/run_preview.h"
 #include "engine/win32/screen_saver_engine.h"
 
 namespace wsse {
@@ -17,20 +18,19 @@ constexpr int kFallbackHeight = 112;
 
 }  // namespace
 
-int ScreenSaverEngine::RunPreview(HINSTANCE instance, HWND parent) {
+int RunPreviewWindow(HINSTANCE instance, HWND parent, IScreenSaverContent* content, bool forceCpu) {
     RECT client{};
     GetClientRect(parent, &client);
     PreviewWindow window;
     window.width = client.right - client.left;
     window.height = client.bottom - client.top;
-    if (!config_.content || !window.Create(instance, L"WSSEPreviewWnd", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0,
+    if (!content || !window.Create(instance, L"WSSEPreviewWnd", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0,
                                            window.width, window.height, parent))
         return 1;
 
     std::unique_ptr<IPreviewContent> preview;
-    config_.content->CreatePreviewContent(preview, window.width < 1 ? kFallbackWidth : window.width,
-                                          window.height < 1 ? kFallbackHeight : window.height,
-                                          config_.settings.ForceCPU);
+    content->CreatePreviewContent(preview, window.width < 1 ? kFallbackWidth : window.width,
+                                  window.height < 1 ? kFallbackHeight : window.height, forceCpu);
     if (!preview) return 0;
 
     window.paint = [&preview](HDC dc, int width, int height) { preview->Draw(dc, width, height); };
@@ -46,7 +46,7 @@ int ScreenSaverEngine::RunPreview(HINSTANCE instance, HWND parent) {
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
-        if (msg.message != WM_TIMER || msg.wParam != kPreviewTimer) continue;
+        if (msg.message != WM_TIMER || msg.wParam != kPreviewTimer || msg.hwnd != window.hwnd) continue;
         int64_t now = clock.Now();
         double dt = std::min(clock.Seconds(lastTick, now), kMaxPreviewStep);
         lastTick = now;
@@ -59,6 +59,10 @@ int ScreenSaverEngine::RunPreview(HINSTANCE instance, HWND parent) {
     window.paint = nullptr;
     preview.reset();
     return static_cast<int>(msg.wParam);
+}
+
+int ScreenSaverEngine::RunPreview(HINSTANCE instance, HWND parent) {
+    return RunPreviewWindow(instance, parent, config_.content, config_.settings.ForceCPU);
 }
 
 }  // namespace wsse

@@ -121,7 +121,15 @@ void ScreenSaverWindow::Exit() {
 
 bool ScreenSaverIsPasswordProtected() {
     BOOL secure = FALSE;
-    return SystemParametersInfoW(SPI_GETSCREENSAVESECURE, 0, &secure, 0) && secure;
+    if (SystemParametersInfoW(SPI_GETSCREENSAVESECURE, 0, &secure, 0)) return secure != FALSE;
+    // Systems that do not answer the query (wine among them) still keep the
+    // user's choice where Windows stores it.
+    wchar_t value[8] = {};
+    DWORD size = sizeof value - sizeof value[0];
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"ScreenSaverIsSecure", RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS)
+        return false;
+    return value[0] == L'1';
 }
 
 void ScreenSaverWindow::OnKey(WPARAM key) {

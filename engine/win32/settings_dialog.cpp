@@ -176,9 +176,10 @@ BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     Show(dialog, ShowClockBox, config.hasClock);
     for (int id : {UpdateLabel, UpdateStatus, CheckUpdatesButtonId}) Show(dialog, id, config.hasUpdateCheck);
 
+    // The fonts come first: the content copies its section title's bold font from the rendering label.
+    CreateFonts(dialog, ctx);
     if (ctx.content) ctx.content->InitSettingsControls(dialog);
     if (!settings.ShowContent) EnableRenderingGroup(dialog, false);
-    CreateFonts(dialog, ctx);
 
     SetText(dialog, CreditLink, GetUiText(CreditLine));
     SetText(dialog, SupportText, GetUiText(SupportLine));

@@ -217,6 +217,19 @@ std::string RowCaseName(const ::testing::TestParamInfo<RowCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Views, KernelRowTest, ::testing::ValuesIn(RowCases()), RowCaseName);
 
+// An orbit that overflows to NaN (a bailout radius no view uses) fails every
+// test and so runs to the limit; the vector path must get there too.
+TEST(KernelTest, OrbitsThatOverflowRunToTheLimit) {
+    for (int32_t style : {Smooth, TIA}) {
+        RenderParams params = PointView(0.3, 0.0, 500, style);
+        params.bailoutRadius = 1e300;
+        for (KernelPath path : {KernelPath::Vector, KernelPath::Scalar}) {
+            const RowOutputs out = RunRow(path, params, 0, 7, 1);
+            for (float s : out.smooth) EXPECT_EQ(s, 500.0f);
+        }
+    }
+}
+
 TEST(KernelTest, ScalarReferenceCountsIterations) {
     // Three samples at c = 0.3 (escape at i = 12 with radius 2) and one
     // shortcut sample at 0 that costs nothing.

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "fractal/color_style.h"
+#include "fractal/routes.h"
+#include "fractal/target_search.h"
+#include "fractal/zoom_navigator.h"
 #include "tools/render/render_options.h"
 
 namespace render_tool {
@@ -65,6 +68,48 @@ TEST(RenderOptionsTest, HelpWinsOverEverythingElse) {
     EXPECT_NE(UsageText().find("--center X,Y"), std::string::npos);
 }
 
+// The view a route picture must show: the flight's aim for a forced route,
+// its height, and the flight's iteration budget there unless one is given.
+struct RouteCase {
+    std::vector<std::string> args;
+    int32_t tableIndex;
+    double viewHeight;
+    int32_t iterations;
+};
+
+TEST(RenderOptionsTest, RouteViewsMatchTheFlight) {
+    const auto& table = fractal::RouteTable();
+    const RouteCase cases[] = {
+        {{"--route", "28", "--zoom", "1000"}, 27, 3.0 / 1000, fractal::IterationBudget(0.003)},
+        {{"--route=67", "--zoom=1000"}, 27, 3.0 / 1000, fractal::IterationBudget(0.003)},  // wraps
+        {{"--route", "1"}, 0, 3.0 / table[0].maxZoom, fractal::IterationBudget(3.0 / table[0].maxZoom)},
+        {{"--route", "39", "--zoom", "1e9"}, 38, 3e-9, fractal::IterationBudget(3e-9)},
+        {{"--route", "40", "--height", "0.5"}, 0, 0.5, fractal::IterationBudget(0.5)},
+        {{"--iterations", "750", "--route", "12", "--zoom", "50"}, 11, 0.06, 750},
+    };
+    for (const RouteCase& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--raw", "a"});
+        const ParseResult r = Parse(args);
+        ASSERT_TRUE(r.options) << args[0] << ": " << r.error;
+        const fractal::Route& route = table[c.tableIndex];
+        const fractal::AimPoint aim = *fractal::ChooseAimPoint(route.centreX, route.centreY, true);
+        EXPECT_EQ(r.options->centerX, aim.x) << args[0];
+        EXPECT_EQ(r.options->centerY, aim.y) << args[0];
+        EXPECT_EQ(r.options->viewHeight, c.viewHeight) << args[0];
+        EXPECT_EQ(r.options->iterations, c.iterations) << args[0];
+    }
+}
+
+TEST(RenderOptionsTest, ZoomWithoutRouteSizesTheCentreView) {
+    const ParseResult r = Parse({"--center", "-0.75,0.1", "--zoom", "4e6", "--out", "a.png"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->centerX, -0.75);
+    EXPECT_EQ(r.options->centerY, 0.1);
+    EXPECT_EQ(r.options->viewHeight, 3.0 / 4e6);
+    EXPECT_EQ(r.options->iterations, 1000);  // only a route brings the flight's budget
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* expectedText;  // a piece of the one-line message
@@ -93,7 +138,19 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--phase", "-0.1", "--out", "a.png"}, "--phase"},
         {{"--threads", "0", "--out", "a.png"}, "--threads"},
         {{"--out"}, "--out needs a value"},
-        {{"--zoom", "2", "--out", "a.png"}, "unknown argument '--zoom'"},
+        {{"--depth", "2", "--out", "a.png"}, "unknown argument '--depth'"},
+        {{"--route", "0", "--out", "a.png"}, "--route expects a route number from 1, got '0'"},
+        {{"--route", "-3", "--out", "a.png"}, "--route"},
+        {{"--route", "2.5", "--out", "a.png"}, "--route"},
+        {{"--route", "3000000000", "--out", "a.png"}, "--route"},
+        {{"--zoom", "0", "--out", "a.png"}, "--zoom expects a magnification above 0"},
+        {{"--zoom", "-10", "--out", "a.png"}, "--zoom"},
+        {{"--zoom", "nan", "--out", "a.png"}, "--zoom"},
+        {{"--zoom", "1e-320", "--out", "a.png"}, "--zoom"},  // 3 / Z is no longer finite
+        {{"--route", "5", "--center", "0,0", "--out", "a.png"}, "--route and --center"},
+        {{"--center=0,0", "--route=5", "--out", "a.png"}, "--route and --center"},
+        {{"--zoom", "10", "--height", "0.3", "--out", "a.png"}, "--zoom and --height"},
+        {{"--route", "5", "--zoom", "10"}, "no output file"},
         {{"picture.png"}, "unknown argument 'picture.png'"},
     };
     for (const BadCase& c : cases) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,11 +122,23 @@ TEST_F(RenderToolTest, DeepViewsKeepTheCentreToFullPrecision) {
     EXPECT_EQ(ReadRaw(PathOf("deep.raw")), RenderInProcess(p, 33, 17));
 }
 
+TEST_F(RenderToolTest, RouteViewShowsDetail) {
+    const ToolRun run = Run("--route 28 --zoom 1000 --size 64x36 --raw " + PathOf("route.raw"));
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    EXPECT_EQ(fs::file_size(PathOf("route.raw")), 64u * 36u * 4u);
+    const std::vector<uint32_t> pixels = ReadRaw(PathOf("route.raw"));
+    ASSERT_EQ(pixels.size(), 64u * 36u);
+    // A view that missed the boundary would be one flat colour.
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels[0]), std::ptrdiff_t{64 * 36});
+}
+
 TEST_F(RenderToolTest, BadArgumentsExitWithCodeTwoAndOneLine) {
     const std::string cases[] = {
         "--size 0x10 --out " + PathOf("a.png"),
         "--size 64x64",
         "--style fancy --raw " + PathOf("a.raw"),
+        "--route 3 --center 0,0 --raw " + PathOf("a.raw"),
+        "--route 0 --raw " + PathOf("a.raw"),
     };
     for (const std::string& args : cases) {
         const ToolRun run = Run(args);
@@ -135,6 +148,7 @@ TEST_F(RenderToolTest, BadArgumentsExitWithCodeTwoAndOneLine) {
         EXPECT_EQ(run.errorText.rfind("orbelle-render: ", 0), 0u) << run.errorText;
     }
     EXPECT_FALSE(fs::exists(PathOf("a.png")));
+    EXPECT_FALSE(fs::exists(PathOf("a.raw")));
 }
 
 TEST_F(RenderToolTest, UnwritableOutputIsAFailure) {

@@ -7,12 +7,26 @@
 #include <string_view>
 
 #include "fractal/color_style.h"
+#include "fractal/routes.h"
+#include "fractal/target_search.h"
+#include "fractal/zoom_navigator.h"
 
 namespace render_tool {
 namespace {
 
+// What the command line asked for. The view is only settled once every option
+// is read, because --route, --center, --zoom and --height decide it together.
+struct Request {
+    RenderOptions options;
+    int32_t route = 0;        // --route; 0: none
+    double zoom = 0.0;        // --zoom; 0: none
+    bool centerGiven = false;
+    bool heightGiven = false;
+    bool iterationsGiven = false;
+};
+
 // An empty message means the value was taken.
-using Apply = std::string (*)(RenderOptions&, std::string_view);
+using Apply = std::string (*)(Request&, std::string_view);
 
 struct OptionSpec {
     std::string_view name;
@@ -51,7 +65,8 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string ApplyCenter(RenderOptions& o, std::string_view v) {
+std::string ApplyCenter(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::size_t comma = v.find(',');
     const std::optional<double> x = ParseDouble(v.substr(0, comma));
     const std::optional<double> y =
@@ -59,17 +74,38 @@ std::string ApplyCenter(RenderOptions& o, std::string_view v) {
     if (!x || !y) return "--center expects X,Y as two finite numbers, got " + Quoted(v);
     o.centerX = *x;
     o.centerY = *y;
+    r.centerGiven = true;
     return {};
 }
 
-std::string ApplyHeight(RenderOptions& o, std::string_view v) {
+std::string ApplyHeight(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::optional<double> h = ParseDouble(v);
     if (!h || *h <= 0.0) return "--height expects a view height above 0, got " + Quoted(v);
     o.viewHeight = *h;
+    r.heightGiven = true;
     return {};
 }
 
-std::string ApplySize(RenderOptions& o, std::string_view v) {
+std::string ApplyZoom(Request& r, std::string_view v) {
+    const std::optional<double> z = ParseDouble(v);
+    // A zoom so small that 3 / Z overflows has no view to show.
+    if (!z || *z <= 0.0 || !std::isfinite(3.0 / *z)) {
+        return "--zoom expects a magnification above 0, got " + Quoted(v);
+    }
+    r.zoom = *z;
+    return {};
+}
+
+std::string ApplyRoute(Request& r, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 1, INT32_MAX);
+    if (!n) return "--route expects a route number from 1, got " + Quoted(v);
+    r.route = *n;
+    return {};
+}
+
+std::string ApplySize(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::size_t x = v.find_first_of("xX");
     const std::optional<int32_t> w = ParseBounded(v.substr(0, x), 1, kMaxSide);
     const std::optional<int32_t> h =
@@ -87,14 +123,17 @@ std::string ApplySize(RenderOptions& o, std::string_view v) {
     return {};
 }
 
-std::string ApplyIterations(RenderOptions& o, std::string_view v) {
+std::string ApplyIterations(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::optional<int32_t> n = ParseBounded(v, 1, INT32_MAX);
     if (!n) return "--iterations expects a whole number from 1, got " + Quoted(v);
     o.iterations = *n;
+    r.iterationsGiven = true;
     return {};
 }
 
-std::string ApplyStyle(RenderOptions& o, std::string_view v) {
+std::string ApplyStyle(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     static constexpr std::string_view kNames[fractal::kColorStyleCount] = {
         "smooth", "contour", "stripe", "tia", "classic"};
     std::string lower(v);
@@ -113,43 +152,48 @@ std::string ApplyStyle(RenderOptions& o, std::string_view v) {
     return "unknown --style " + Quoted(v) + ": use 0-4 or smooth, contour, stripe, tia, classic";
 }
 
-std::string ApplyHue(RenderOptions& o, std::string_view v) {
+std::string ApplyHue(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::optional<int32_t> n = ParseBounded(v, 0, 5);
     if (!n) return "--hue expects a number from 0 to 5, got " + Quoted(v);
     o.hueIndex = static_cast<uint32_t>(*n);
     return {};
 }
 
-std::string ApplyPhase(RenderOptions& o, std::string_view v) {
+std::string ApplyPhase(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::optional<double> t = ParseDouble(v);
     if (!t || *t < 0.0) return "--phase expects a number of turns from 0, got " + Quoted(v);
     o.colorPhase = *t;
     return {};
 }
 
-std::string ApplyThreads(RenderOptions& o, std::string_view v) {
+std::string ApplyThreads(Request& r, std::string_view v) {
+    RenderOptions& o = r.options;
     const std::optional<int32_t> n = ParseBounded(v, 1, 1024);
     if (!n) return "--threads expects a number from 1 to 1024, got " + Quoted(v);
     o.threads = *n;
     return {};
 }
 
-std::string ApplyOut(RenderOptions& o, std::string_view v) {
-    o.pngPath = v;
+std::string ApplyOut(Request& r, std::string_view v) {
+    r.options.pngPath = v;
     return {};
 }
 
-std::string ApplyRaw(RenderOptions& o, std::string_view v) {
-    o.rawPath = v;
+std::string ApplyRaw(Request& r, std::string_view v) {
+    r.options.rawPath = v;
     return {};
 }
 
 // Every option takes one value; a new option is one more row.
 constexpr OptionSpec kOptions[] = {
     {"--center", "X,Y", "view centre (default -0.5,0)", ApplyCenter},
+    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute},
     {"--height", "H", "view height along the imaginary axis (default 3)", ApplyHeight},
+    {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom},
     {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
-    {"--iterations", "N", "iteration limit (default 1000)", ApplyIterations},
+    {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there)", ApplyIterations},
     {"--style", "S", "0-4 or smooth, contour, stripe, tia, classic (default smooth)", ApplyStyle},
     {"--hue", "0-5", "hue (default 0)", ApplyHue},
     {"--phase", "T", "colour phase in turns, from 0 (default 0)", ApplyPhase},
@@ -171,6 +215,34 @@ ParseResult Failure(std::string message) {
     return result;
 }
 
+// Aims at route N exactly as the flight does when it is told /route:N: a forced
+// route is never rejected, so this always yields a view. Without a zoom the
+// picture shows the depth where that flight ends.
+void AimAtRoute(Request& r) {
+    const fractal::Route route = *fractal::SelectRoute(r.route);
+    const fractal::AimPoint aim = *fractal::ChooseAimPoint(route.centreX, route.centreY, true);
+    RenderOptions& o = r.options;
+    o.centerX = aim.x;
+    o.centerY = aim.y;
+    if (!r.heightGiven) o.viewHeight = 3.0 / route.maxZoom;
+}
+
+// Settles the view from the options that describe it; an empty message means
+// they agree with each other.
+std::string SettleView(Request& r) {
+    if (r.route != 0 && r.centerGiven) return "--route and --center both set the centre: give one";
+    if (r.zoom != 0.0 && r.heightGiven) return "--zoom and --height both set the view size: give one";
+    if (r.zoom != 0.0) {
+        r.options.viewHeight = 3.0 / r.zoom;
+        r.heightGiven = true;
+    }
+    if (r.route == 0) return {};
+    AimAtRoute(r);
+    // A route picture shows the detail the flight shows at that depth.
+    if (!r.iterationsGiven) r.options.iterations = fractal::IterationBudget(r.options.viewHeight);
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
@@ -180,7 +252,7 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         help.help = true;
         return help;
     }
-    RenderOptions options;
+    Request request;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         // Both "--name value" and "--name=value".
@@ -196,13 +268,14 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         } else {
             return Failure(std::string(name) + " needs a value (" + std::string(spec->value) + ")");
         }
-        if (std::string error = spec->apply(options, value); !error.empty()) return Failure(error);
+        if (std::string error = spec->apply(request, value); !error.empty()) return Failure(error);
     }
-    if (options.pngPath.empty() && options.rawPath.empty()) {
+    if (std::string error = SettleView(request); !error.empty()) return Failure(error);
+    if (request.options.pngPath.empty() && request.options.rawPath.empty()) {
         return Failure("no output file: give --out FILE.png and/or --raw FILE");
     }
     ParseResult result;
-    result.options = std::move(options);
+    result.options = std::move(request.options);
     return result;
 }
 
@@ -215,6 +288,10 @@ std::string UsageText() {
         left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
         text += left + std::string(spec.help) + "\n";
     }
+    text +=
+        "A --route view goes as deep as that route's flight (3 / its maxZoom) unless\n"
+        "--zoom or --height says otherwise. --route and --center, or --zoom and --height,\n"
+        "cannot be combined.\n";
     return text;
 }
 

@@ -36,7 +36,8 @@ struct ParseResult {
 constexpr int32_t kMaxSide = 65535;
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
 
-// Parses the arguments after the program name.
+// Parses the arguments after the program name. A --route is turned into its
+// aim point, height and iteration limit here, so the options are the final view.
 ParseResult ParseRenderOptions(const std::vector<std::string>& args);
 
 // The text printed by --help.

@@ -1,0 +1,145 @@
+# Shared by the end-to-end tests: start Orbelle.scr under wine as a user would,
+# drive it with xdotool, look at it with ImageMagick. Sourced by each test_*.sh.
+# CTest runs the tests inside scripts/test.sh's wine session (DISPLAY and
+# WINEPREFIX set); a test that needs another screen layout calls own_display.
+set -u
+
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+: "${ORBELLE_SCR:?ORBELLE_SCR must name Orbelle.scr}"
+export ORBELLE_ROOT=$E2E_ROOT
+source "$E2E_ROOT/scripts/wine-session.sh"
+
+E2E_TMP=$(mktemp -d)
+SCR_PID=
+_own_display=0
+
+cleanup() {
+  if [ -n "$SCR_PID" ] && kill -0 "$SCR_PID" 2>/dev/null; then kill "$SCR_PID" 2>/dev/null; fi
+  if [ "$_own_display" = 1 ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    stop_virtual_display
+  fi
+  rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+# A wineserver of this prefix, started detached so it holds none of CTest's pipes,
+# with its desktop on the current DISPLAY.
+restart_wineserver() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# A private Xvfb for this test, e.g. own_display -screen 0 320x240x24.
+own_display() {
+  wineserver -k >/dev/null 2>&1 || true
+  start_virtual_display "$@" || fail "no virtual display"
+  _own_display=1
+  restart_wineserver
+  configure_prefix
+}
+
+# The shared display, with a wineserver whose desktop lives on it.
+shared_display() {
+  [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run inside scripts/test.sh"
+  restart_wineserver
+}
+
+# Windows path of a Unix path (wine maps / to Z:).
+win_path() { winepath -w "$1" 2>/dev/null; }
+
+# Starts Orbelle.scr with the given switches in the background (SCR_PID).
+scr_start() {
+  wine "$ORBELLE_SCR" "$@" </dev/null >"$E2E_TMP/scr.log" 2>&1 &
+  SCR_PID=$!
+}
+
+# Starts Orbelle.scr with the switches exactly as typed at a Windows prompt,
+# quotes included (see tests/helpers/launch_command_line.cpp).
+scr_start_typed() {
+  : "${HELPER_LAUNCH_COMMAND_LINE:?}"
+  LAUNCH_COMMAND_LINE="\"$(win_path "$ORBELLE_SCR")\" $*" \
+    wine "$HELPER_LAUNCH_COMMAND_LINE" </dev/null >"$E2E_TMP/scr.log" 2>&1 &
+  SCR_PID=$!
+}
+
+# Runs Orbelle.scr to its end; prints the exit code.
+scr_run() {
+  local code=0
+  timeout 60 wine "$ORBELLE_SCR" "$@" </dev/null >"$E2E_TMP/scr.log" 2>&1 || code=$?
+  echo "$code"
+}
+
+# Waits up to $1 seconds for the started process to end and sets SCR_CODE to
+# its exit code, or to "running" when it is still there. (Not in a $(...)
+# subshell: only this shell can wait for its child.)
+SCR_CODE=
+scr_wait() {
+  local limit=$1 i
+  for i in $(seq 1 $((limit * 10))); do
+    kill -0 "$SCR_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$SCR_PID" 2>/dev/null; then SCR_CODE=running; return; fi
+  SCR_CODE=0
+  wait "$SCR_PID" || SCR_CODE=$?
+  SCR_PID=
+}
+
+scr_alive() { [ -n "$SCR_PID" ] && kill -0 "$SCR_PID" 2>/dev/null; }
+
+# Ends the run with Escape and expects a clean exit within 2 seconds.
+scr_escape_and_expect_exit() {
+  xdotool key Escape
+  scr_wait 2
+  [ "$SCR_CODE" = 0 ] || fail "expected exit code 0 after Escape, got $SCR_CODE"
+}
+
+# No Windows process of the module left behind. (Ended processes whose parent
+# is gone may stay as zombies where nothing reaps them; they do not count.)
+expect_no_scr_process() {
+  sleep 0.5
+  local left
+  left=$(ps -eo stat=,args= | awk 'tolower($0) ~ /orbelle\.scr/ && $1 !~ /^Z/')
+  [ -z "$left" ] || fail "a process of Orbelle.scr is still running: $left"
+}
+
+# Waits until a window with this title exists; prints its X id.
+wait_for_window() {
+  local title=$1 limit=${2:-20} i id
+  for i in $(seq 1 $((limit * 5))); do
+    id=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Geometries "x y w h" of the module's mapped windows, one per line.
+mapped_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --class 'orbelle' 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | awk '
+      /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+  done
+}
+
+screenshot() { import -window root "$1"; }
+
+# Mean brightness of a picture, 0..1.
+mean_brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+
+# Difference between two pictures, 0 (same) to 1.
+picture_difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'; }
+
+# Moves the pointer to x, y.
+mouse_to() { xdotool mousemove "$1" "$2"; }
