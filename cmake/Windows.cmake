@@ -19,7 +19,7 @@ target_link_options(Orbelle PRIVATE -municode)
 target_link_libraries(Orbelle PRIVATE orbelle_win32)
 
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
-list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "_native\\.cpp$")
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "_native\\.cpp$")  # the screen saver's GDI+ writer instead
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
 target_link_libraries(orbelle-render PRIVATE orbelle_win32)
 

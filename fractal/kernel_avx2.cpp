@@ -3,11 +3,16 @@
 // Each lane of a four-wide double vector carries one sample, and several
 // vectors are in flight at once: one z <- z^2 + c step is a chain of about
 // eleven cycles of FMA latency, so interleaving independent vectors fills
-// those cycles with useful work. A lane does not wait for its neighbours:
-// when its sample finishes, it is refilled at once with the next sample of
-// the row, so no lane idles while a slow neighbour runs to the limit. Every
-// lane therefore keeps its own iteration counter and Brent window, and each
-// sample gets exactly the values the scalar reference defines.
+// those cycles with useful work. A sample goes through two stages:
+//
+// - The opening: its first 32 iterations (or up to the limit), in blocks of
+//   twelve samples that all start together, with the escape test only. Most
+//   samples of a wide view end here, and a block settles them all at once.
+// - The long run: the samples still going at i = 32 continue in lanes that
+//   are refilled as they finish, so no lane idles while a slow neighbour runs
+//   to the limit. Every lane keeps its own iteration counter and Brent window.
+//
+// Each sample gets exactly the values the scalar reference defines.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -39,25 +44,29 @@ alignas(32) constexpr int64_t kLaneMasks[4][4] = {
 
 __m256d LaneMask(int lane) { return _mm256_load_pd(reinterpret_cast<const double*>(kLaneMasks[lane])); }
 
-// The state of all lanes, kept in registers while the loop runs. The
-// counter, iter = i - 32, is a 64-bit integer: it runs on the integer ALUs
-// and leaves the floating-point ports to the orbit, its sign bit says
-// "periodicity test still off", and it alone tells where Brent's window ends.
-// An idle lane holds NaN in z, which fails every test.
+// A lane mask from four bits (bit k set: lane k all ones).
+__m256d LaneBits(unsigned bits) {
+    const __m256i lanes = _mm256_setr_epi64x(1, 2, 4, 8);
+    return _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(bits), lanes), lanes));
+}
+
+// The state of all lanes, kept in registers while the loop runs. There is no
+// per-lane counter in the vectors: every lane steps once per pass, so a
+// lane's i is the pass number less the pass at which it started, and that is
+// kept in scalars beside the vectors (see VectorRowKernel). An idle lane
+// holds NaN in z, which fails every test. (The opening uses the same struct.)
 struct Lanes {
     __m256d zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
-    __m256i iter[kVectors];
     __m256d stripe[kVectors], tia[kVectors], prevP[kVectors], cAbs[kVectors];
 };
 
 // Per lane, what a finishing sample needs from the vectors.
 struct alignas(32) LaneValues {
-    int64_t iter[4];
     double p[4], stripe[4], tia[4];
 };
 
-// Sign set (no periodicity test), and far from any reference point.
-constexpr int64_t kIdleIter = INT64_MIN / 2;
+// The pass of an idle lane's events: never.
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 // Escaped samples waiting for their smooth count, which is taken four at a
 // time outside the iteration loop.
@@ -104,6 +113,8 @@ public:
     VectorRowKernel(const SampleRowSetup& setup, int32_t columns, const SampleOutputs& out)
         : setup_(setup), columns_(columns), out_(out), escapes_(setup, out) {
         std::fill(std::begin(col_), std::end(col_), -1);
+        std::fill(std::begin(nextRef_), std::end(nextRef_), kNever);
+        std::fill(std::begin(lastPass_), std::end(lastPass_), kNever);
     }
 
     // Returns the iterations run by all samples of the vector columns.
@@ -114,29 +125,33 @@ public:
             for (int lane = 0; lane < 4; ++lane) Refill(r, v, lane);
         }
         while (active_ > 0) {
-            int64_t untilLimit = PassesUntilLimit(r);
-            while (active_ > 0 && untilLimit > 0) {
-                untilLimit = RunUntilEvent(r, untilLimit);
+            if (RunUntilStop(r, NextEvent())) {
+                TakeEvents(r);
+            } else {
+                FinishLanes(r);
             }
-            if (active_ > 0) FinishAtLimit(r);
         }
         escapes_.Flush();
         return iterations_;
     }
 
 private:
-    // Steps every lane until one of them escapes or closes its orbit, or until
-    // `untilLimit` passes are done. The pass that sees a finishing lane is left
-    // undone for the others; the finishing lanes are written and refilled, and
-    // the loop picks up that pass again. Returns the passes still to go.
-    int64_t RunUntilEvent(Lanes& r, int64_t untilLimit) {
+    // ---- the long run: i >= 32, lanes refilled as they finish --------------------
+    //
+    // All lanes step once per pass, so a lane's i is pass_ - start_ + 32: the
+    // vectors carry no counter. The only per-lane bookkeeping left, Brent's
+    // reference points (i = 62, 126, 254, ...) and the iteration limit, falls
+    // on passes known in advance, so it becomes a rare scalar stop (an
+    // "event") instead of vector work on every pass.
+
+    // Runs passes until a lane escapes or closes its orbit (returns false,
+    // with that pass's step left undone for all lanes), or until the pass
+    // `eventAt` has passed its tests (returns true, its step left undone).
+    bool RunUntilStop(Lanes& r, int64_t eventAt) {
         const __m256d cy = _mm256_set1_pd(setup_.y);
-        const __m256i one = _mm256_set1_epi64x(1);
-        const __m256i refStep = _mm256_set1_epi64x(34);
-        const __m256i refStepLess1 = _mm256_set1_epi64x(33);
         const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
         const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
-        for (; untilLimit > 0; --untilLimit) {
+        for (int64_t pass = pass_;; ++pass) {
             __m256d zy2[kVectors], p[kVectors];
             __m256d finished = _mm256_setzero_pd();
             for (int v = 0; v < kVectors; ++v) {
@@ -144,56 +159,98 @@ private:
                 p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
                 finished = _mm256_or_pd(finished, SignTests(r, v, p[v], bailout, epsilon));
             }
-            if (_mm256_movemask_pd(finished) != 0) break;
+            if (_mm256_movemask_pd(finished) != 0 || pass == eventAt) {
+                pass_ = pass;
+                return _mm256_movemask_pd(finished) == 0;
+            }
             for (int v = 0; v < kVectors; ++v) {
-                // Brent's references fall on i = 2^k - 2, where i + 2 (= iter
-                // + 34) is a power of two: n & (n - 1) == 0 for n = iter + 34.
-                const __m256i n = _mm256_add_epi64(r.iter[v], refStep);
-                const __m256i takeRef = _mm256_cmpeq_epi64(
-                    _mm256_and_si256(n, _mm256_add_epi64(r.iter[v], refStepLess1)), _mm256_setzero_si256());
-                r.refX[v] = _mm256_blendv_pd(r.refX[v], r.zx[v], _mm256_castsi256_pd(takeRef));
-                r.refY[v] = _mm256_blendv_pd(r.refY[v], r.zy[v], _mm256_castsi256_pd(takeRef));
                 if constexpr (kSums) AddOrbitSums(r, v, p[v]);
-                const __m256d nextX = _mm256_add_pd(_mm256_fmsub_pd(r.zx[v], r.zx[v], zy2[v]), r.cx[v]);
-                r.zy[v] = _mm256_fmadd_pd(_mm256_add_pd(r.zy[v], r.zy[v]), r.zx[v], cy);
-                r.zx[v] = nextX;
-                r.iter[v] = _mm256_add_epi64(r.iter[v], one);
+                Step(r, v, zy2[v], cy);
             }
         }
-        if (untilLimit == 0) return 0;
+    }
+
+    // The first pass at which some lane has an event: a reference to take
+    // after its tests, or its last iteration before the limit.
+    int64_t NextEvent() const {
+        int64_t at = kNever;
+        for (int k = 0; k < kLanes; ++k) at = std::min(at, std::min(nextRef_[k], lastPass_[k]));
+        return at;
+    }
+
+    // The events of pass_, whose tests all lanes have passed: lanes at a
+    // reference point take z as their reference (a blend under the mask of
+    // those lanes), then every lane steps, and lanes that have now reached the
+    // limit are inside with their sums over all iterations.
+    void TakeEvents(Lanes& r) {
+        const __m256d cy = _mm256_set1_pd(setup_.y);
+        for (int v = 0; v < kVectors; ++v) {
+            unsigned due = 0;
+            for (int lane = 0; lane < 4; ++lane) {
+                const int k = 4 * v + lane;
+                if (nextRef_[k] != pass_) continue;
+                due |= 1u << lane;
+                // The reference after i = 2^n - 2 is i' = 2i + 2.
+                nextRef_[k] = 2 * pass_ - start_[k] + 34;
+            }
+            if (due != 0) {
+                const __m256d m = LaneBits(due);
+                r.refX[v] = _mm256_blendv_pd(r.refX[v], r.zx[v], m);
+                r.refY[v] = _mm256_blendv_pd(r.refY[v], r.zy[v], m);
+            }
+            const __m256d zy2 = _mm256_mul_pd(r.zy[v], r.zy[v]);
+            if constexpr (kSums) AddOrbitSums(r, v, _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2));
+            Step(r, v, zy2, cy);
+        }
+        const int64_t last = pass_++;
+        for (int v = 0; v < kVectors; ++v) {
+            alignas(32) double stripe[4], tia[4];
+            if constexpr (kSums) {
+                _mm256_store_pd(stripe, r.stripe[v]);
+                _mm256_store_pd(tia, r.tia[v]);
+            }
+            for (int lane = 0; lane < 4; ++lane) {
+                if (lastPass_[4 * v + lane] != last) continue;
+                iterations_ += setup_.maxIterations;
+                WriteInside(col_[4 * v + lane], kSums ? stripe[lane] : 0.0, kSums ? tia[lane] : 0.0,
+                            setup_.maxIterations);
+                Refill(r, v, lane);
+            }
+        }
+    }
+
+    // A pass whose tests fired: the lanes that finished are written and
+    // refilled, and the pass runs again.
+    void FinishLanes(Lanes& r) {
+        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
+        const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
         for (int v = 0; v < kVectors; ++v) {
             const __m256d p = _mm256_fmadd_pd(r.zx[v], r.zx[v], _mm256_mul_pd(r.zy[v], r.zy[v]));
             const __m256d signs = SignTests(r, v, p, bailout, epsilon);
             // Only a vector whose sign tests fired can hold a finished lane.
             if (_mm256_movemask_pd(signs) != 0) FinishVector(r, v, p, Periodic(r, v), Escaped(p), signs);
         }
-        return untilLimit;
     }
 
-    // Both finishing tests as sign bits, without compares (which share the
-    // ports of the multiplies): R^2 - P is negative exactly when P > R^2, and
-    // dist - eps exactly when dist < eps (a difference of distinct doubles is
-    // never zero). The andnot with the shifted counter clears the sign bit of
-    // lanes before i = 32, so their periodicity test is off. Idle lanes carry
+    // Both finishing tests as sign bits, without compares: R^2 - P is
+    // negative exactly when P > R^2, and dist - eps exactly when dist < eps
+    // (a difference of distinct doubles is never zero). Every lane here is at
+    // i >= 32, so the periodicity test is on in all of them. Idle lanes carry
     // a positive NaN, which every step propagates with its sign.
     static __m256d SignTests(const Lanes& r, int v, __m256d p, __m256d bailout, __m256d epsilon) {
         const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
         const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
         const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
-        const __m256d escaped = _mm256_sub_pd(bailout, p);
-        const __m256d periodic = _mm256_andnot_pd(_mm256_castsi256_pd(r.iter[v]), _mm256_sub_pd(dist, epsilon));
-        return _mm256_or_pd(periodic, escaped);
+        return _mm256_or_pd(_mm256_sub_pd(dist, epsilon), _mm256_sub_pd(bailout, p));
     }
 
-    // Lanes whose orbit came back to the reference point. The andnot with the
-    // shifted counter clears the sign bit of lanes before i = 32, so their test
-    // is off without a compare; only sign bits are read (movemask, blendv).
+    // Lanes whose orbit came back to the reference point; an ordered compare
+    // is false for the NaN of idle lanes.
     static __m256d Periodic(const Lanes& r, int v) {
         const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
         const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
         const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
-        return _mm256_andnot_pd(_mm256_castsi256_pd(r.iter[v]),
-                                _mm256_cmp_pd(dist, _mm256_set1_pd(kernel::kPeriodEpsilon), _CMP_LT_OQ));
+        return _mm256_cmp_pd(dist, _mm256_set1_pd(kernel::kPeriodEpsilon), _CMP_LT_OQ);
     }
 
     __m256d Escaped(__m256d p) const {
@@ -212,7 +269,6 @@ private:
         int bits = periodicBits | escapedBits | _mm256_movemask_pd(signs);
         if (bits == 0) return;
         LaneValues values;
-        _mm256_store_si256(reinterpret_cast<__m256i*>(values.iter), r.iter[v]);
         _mm256_store_pd(values.p, p);
         if constexpr (kSums) {
             _mm256_store_pd(values.stripe, r.stripe[v]);
@@ -222,7 +278,7 @@ private:
             const int lane = __builtin_ctz(static_cast<unsigned>(bits));
             const int32_t col = col_[4 * v + lane];
             if (col < 0) continue;  // idle lanes are NaN too
-            const int32_t i = static_cast<int32_t>(values.iter[lane] + kPeriodStart);
+            const int32_t i = static_cast<int32_t>(pass_ - start_[4 * v + lane] + kPeriodStart);
             const double stripe = kSums ? values.stripe[lane] : 0.0;
             const double tia = kSums ? values.tia[lane] : 0.0;
             if (periodicBits >> lane & 1) {
@@ -232,38 +288,9 @@ private:
                 iterations_ += setup_.maxIterations;
                 WriteInside(col, stripe, tia, setup_.maxIterations);
             } else {
-                iterations_ += i;
-                // Without sums the averages are 0 / (i + 1): no division needed.
-                if constexpr (kSums) {
-                    out_.WriteEscapedAverages(col, i, stripe, tia);
-                } else {
-                    out_.stripeAvg[col] = out_.tiaAvg[col] = 0.0f;
-                }
-                escapes_.Push(col, i, values.p[lane]);
+                WriteEscape(col, i, values.p[lane], stripe, tia);
             }
             Refill(r, v, lane);
-        }
-    }
-
-    // Some lane may have reached the limit: lanes at i = maxIterations are
-    // inside with their sums over all iterations. The countdown is only a
-    // lower bound (a refilled lane does not raise it), so there may be none.
-    void FinishAtLimit(Lanes& r) {
-        for (int v = 0; v < kVectors; ++v) {
-            alignas(32) int64_t iter[4];
-            alignas(32) double stripe[4], tia[4];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(iter), r.iter[v]);
-            if constexpr (kSums) {
-                _mm256_store_pd(stripe, r.stripe[v]);
-                _mm256_store_pd(tia, r.tia[v]);
-            }
-            for (int lane = 0; lane < 4; ++lane) {
-                const int32_t col = col_[4 * v + lane];
-                if (col < 0 || iter[lane] + kPeriodStart != setup_.maxIterations) continue;
-                iterations_ += setup_.maxIterations;
-                WriteInside(col, kSums ? stripe[lane] : 0.0, kSums ? tia[lane] : 0.0, setup_.maxIterations);
-                Refill(r, v, lane);
-            }
         }
     }
 
@@ -276,18 +303,23 @@ private:
         }
     }
 
-    // Passes until the first active lane reaches the iteration limit.
-    int64_t PassesUntilLimit(const Lanes& r) const {
-        int64_t passes = std::numeric_limits<int64_t>::max();
-        for (int v = 0; v < kVectors; ++v) {
-            alignas(32) int64_t iter[4];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(iter), r.iter[v]);
-            for (int lane = 0; lane < 4; ++lane) {
-                if (col_[4 * v + lane] < 0) continue;
-                passes = std::min<int64_t>(passes, setup_.maxIterations - (iter[lane] + kPeriodStart));
-            }
+    // A sample escaped at iteration i with squared modulus p: the averages
+    // now, the smooth count later in a batch.
+    void WriteEscape(int32_t col, int32_t i, double p, double stripe, double tia) {
+        iterations_ += i;
+        // Without sums the averages are 0 / (i + 1): no division needed.
+        if constexpr (kSums) {
+            out_.WriteEscapedAverages(col, i, stripe, tia);
+        } else {
+            out_.stripeAvg[col] = out_.tiaAvg[col] = 0.0f;
         }
-        return passes;
+        escapes_.Push(col, i, p);
+    }
+    // z <- z^2 + c for vector v: fused zx*zx - zy^2, then + x; fused 2zy*zx + y.
+    static void Step(Lanes& r, int v, __m256d zy2, __m256d cy) {
+        const __m256d nextX = _mm256_add_pd(_mm256_fmsub_pd(r.zx[v], r.zx[v], zy2), r.cx[v]);
+        r.zy[v] = _mm256_fmadd_pd(_mm256_add_pd(r.zy[v], r.zy[v]), r.zx[v], cy);
+        r.zx[v] = nextX;
     }
 
     // Stripe and TIA terms of vector v; only compiled in for those styles.
@@ -308,28 +340,41 @@ private:
         r.prevP[v] = p;
     }
 
-    // Puts the next column that the interior shortcut does not settle into
-    // lane `lane` of vector v at i = 0, or parks the lane as idle when the row
-    // has none left. Only that lane of each vector changes.
+    // Puts the next sample that survived the opening into lane `lane` of
+    // vector v, at i = 32 with its state, or parks the lane as idle when the
+    // row has none left. Only that lane of each vector changes.
     void Refill(Lanes& r, int v, int lane) {
-        const int32_t col = NextColumn();
+        const Survivor* s = NextSurvivor();
+        const int32_t col = s != nullptr ? s->col : -1;
         const bool wasActive = col_[4 * v + lane] >= 0;
         col_[4 * v + lane] = col;
         active_ += (col >= 0) - wasActive;
         const __m256d m = LaneMask(lane);
         if (col < 0) {
             SetIdle(r, v, m);
+            nextRef_[4 * v + lane] = lastPass_[4 * v + lane] = kNever;
             return;
         }
+        const auto put = [m](__m256d& target, double value) {
+            target = _mm256_blendv_pd(target, _mm256_set1_pd(value), m);
+        };
         const double x = kernel::SampleX(setup_, col);
-        for (__m256d* target : {&r.zx[v], &r.zy[v], &r.refX[v], &r.refY[v]}) *target = _mm256_andnot_pd(m, *target);
-        r.cx[v] = _mm256_blendv_pd(r.cx[v], _mm256_set1_pd(x), m);
-        // i = 0; the reference z0 = 0 is already in place.
-        r.iter[v] = _mm256_blendv_epi8(r.iter[v], _mm256_set1_epi64x(-kPeriodStart),
-                                       _mm256_castpd_si256(m));
+        put(r.cx[v], x);
+        put(r.zx[v], s->zx);
+        put(r.zy[v], s->zy);
+        put(r.refX[v], s->refX);
+        put(r.refY[v], s->refY);
+        // At i = 32 now; the next reference is at i = 62, the last pass at
+        // i = maxIterations - 1.
+        const int k = 4 * v + lane;
+        start_[k] = pass_;
+        nextRef_[k] = pass_ + 62 - kPeriodStart;
+        lastPass_[k] = pass_ + setup_.maxIterations - 1 - kPeriodStart;
         if constexpr (kSums) {
-            for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v]}) *target = _mm256_andnot_pd(m, *target);
-            r.cAbs[v] = _mm256_blendv_pd(r.cAbs[v], _mm256_set1_pd(kernel::Modulus(x, setup_.y)), m);
+            put(r.stripe[v], s->stripe);
+            put(r.tia[v], s->tia);
+            put(r.prevP[v], s->prevP);
+            put(r.cAbs[v], kernel::Modulus(x, setup_.y));
         }
     }
 
@@ -340,7 +385,6 @@ private:
         for (__m256d* target : {&r.zx[v], &r.zy[v], &r.cx[v], &r.refX[v], &r.refY[v]}) {
             *target = _mm256_blendv_pd(*target, nan, m);
         }
-        r.iter[v] = _mm256_blendv_epi8(r.iter[v], _mm256_set1_epi64x(kIdleIter), _mm256_castpd_si256(m));
         if constexpr (kSums) {
             for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v], &r.cAbs[v]}) {
                 *target = _mm256_andnot_pd(m, *target);
@@ -348,13 +392,159 @@ private:
         }
     }
 
-    // The next column that needs iterating, or -1 when the row has none left.
-    int32_t NextColumn() {
-        while (pendingNext_ == pendingCount_) {
-            if (scanned_ >= columns_) return -1;
+    // ---- the opening: the first 32 iterations ----------------------------------
+    //
+    // Most samples of a wide view escape within a few iterations. Refilling a
+    // lane for each of them would cost more than their iterations, so the
+    // first min(32, limit) iterations run in blocks of twelve samples (three
+    // vectors, all lanes at the same i) taken from the queue the shortcut
+    // leaves. Before i = 32 there is no periodicity test, and of Brent's
+    // references only the one at i = 30 is ever compared against, so the
+    // opening tests escapes only and keeps z at i = 30 as the reference.
+    // A block ends when its last lane escapes; the samples still running at
+    // i = 32 queue up, with their state, for the refilled lanes above.
+
+    // The state of a sample that goes on past the opening, at i = 32.
+    struct Survivor {
+        int32_t col;
+        double zx, zy, refX, refY, stripe, tia, prevP;
+    };
+
+    // The next sample to refill a lane with, or null when the row has none left.
+    const Survivor* NextSurvivor() {
+        while (survivorNext_ == survivorCount_) {
+            if (scanned_ >= columns_) return nullptr;
             ScanColumns();
+            survivorCount_ = survivorNext_ = 0;
+            for (int k = 0; k < pendingCount_; k += kLanes) {
+                RunOpening(pending_ + k, std::min(kLanes, pendingCount_ - k));
+            }
         }
-        return pending_[pendingNext_++];
+        return &survivors_[survivorNext_++];
+    }
+
+    // What the opening keeps of each lane that escapes, captured in the step
+    // it escapes: blends under the mask of lanes escaping now, so the loop
+    // has no branch per escape; lanes that escaped before keep iterating
+    // (unread) but are out of the running mask.
+    struct OpeningEscapes {
+        __m256d at[kVectors], p[kVectors], stripe[kVectors], tia[kVectors];
+    };
+
+    // Runs the opening for up to twelve columns; unused lanes iterate c = 0,
+    // which never escapes, and are not read.
+    void RunOpening(const int32_t* cols, int count) {
+        Lanes g;
+        OpeningEscapes e;
+        __m256d running[kVectors];
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d cy = _mm256_set1_pd(setup_.y);
+        alignas(32) double x[kLanes];
+        for (int j = 0; j < kLanes; ++j) x[j] = j < count ? kernel::SampleX(setup_, cols[j]) : 0.0;
+        for (int v = 0; v < kVectors; ++v) {
+            g.cx[v] = _mm256_load_pd(x + 4 * v);
+            g.zx[v] = g.zy[v] = g.refX[v] = g.refY[v] = zero;
+            if constexpr (kSums) {
+                g.stripe[v] = g.tia[v] = g.prevP[v] = zero;
+                // |c| with the same fused rounding as kernel::Modulus.
+                g.cAbs[v] = _mm256_sqrt_pd(_mm256_fmadd_pd(g.cx[v], g.cx[v], _mm256_mul_pd(cy, cy)));
+            }
+            running[v] = LaneBits(((1u << count) - 1) >> (4 * v) & 15);
+            // A lane that never escapes gets a harmless i = 0, P = 4 to take
+            // the logarithms of; its outputs are written over later.
+            e.at[v] = e.stripe[v] = e.tia[v] = zero;
+            e.p[v] = _mm256_set1_pd(4.0);
+        }
+        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
+        const int32_t length = std::min(kPeriodStart, static_cast<int64_t>(setup_.maxIterations));
+        int32_t i = 0;
+        for (; i < length; ++i) {
+            __m256d zy2[kVectors], p[kVectors];
+            const __m256d index = _mm256_set1_pd(i);
+            __m256d anyRunning = zero;
+            for (int v = 0; v < kVectors; ++v) {
+                zy2[v] = _mm256_mul_pd(g.zy[v], g.zy[v]);
+                p[v] = _mm256_fmadd_pd(g.zx[v], g.zx[v], zy2[v]);
+                const __m256d now = _mm256_and_pd(_mm256_cmp_pd(p[v], bailout, _CMP_GT_OQ), running[v]);
+                e.at[v] = _mm256_blendv_pd(e.at[v], index, now);
+                e.p[v] = _mm256_blendv_pd(e.p[v], p[v], now);
+                if constexpr (kSums) {
+                    e.stripe[v] = _mm256_blendv_pd(e.stripe[v], g.stripe[v], now);
+                    e.tia[v] = _mm256_blendv_pd(e.tia[v], g.tia[v], now);
+                }
+                running[v] = _mm256_andnot_pd(now, running[v]);
+                anyRunning = _mm256_or_pd(anyRunning, running[v]);
+            }
+            if (_mm256_movemask_pd(anyRunning) == 0) break;
+            if (i == kPeriodStart - 2) {
+                for (int v = 0; v < kVectors; ++v) {
+                    g.refX[v] = g.zx[v];
+                    g.refY[v] = g.zy[v];
+                }
+            }
+            for (int v = 0; v < kVectors; ++v) {
+                if constexpr (kSums) AddOrbitSums(g, v, p[v]);
+                Step(g, v, zy2[v], cy);
+            }
+        }
+        unsigned stillRunning = 0;
+        for (int v = 0; v < kVectors; ++v) {
+            stillRunning |= static_cast<unsigned>(_mm256_movemask_pd(running[v])) << (4 * v);
+        }
+        WriteOpeningEscapes(e, cols, count, stillRunning);
+        if (stillRunning != 0) KeepOpeningSurvivors(g, cols, stillRunning, i);
+    }
+
+    // Writes the outputs of all `count` lanes as escaped, the smooth counts
+    // four at a time; lanes in `stillRunning` get values that their own
+    // outcome overwrites, and add no iterations.
+    void WriteOpeningEscapes(const OpeningEscapes& e, const int32_t* cols, int count, unsigned stillRunning) {
+        alignas(32) double at[kLanes];
+        alignas(16) float smooth[kLanes], stripe[kLanes], tia[kLanes];
+        const __m256d one = _mm256_set1_pd(1.0);
+        for (int v = 0; v < kVectors; ++v) {
+            _mm256_store_pd(at + 4 * v, e.at[v]);
+            _mm_store_ps(smooth + 4 * v, kernel::SmoothCounts(e.at[v], e.p[v], setup_.maxIterations));
+            if constexpr (kSums) {
+                // The sums hold the i terms of iterates 0..i-1; the divisor is i + 1.
+                const __m256d divisor = _mm256_add_pd(e.at[v], one);
+                _mm_store_ps(stripe + 4 * v, _mm256_cvtpd_ps(_mm256_div_pd(e.stripe[v], divisor)));
+                _mm_store_ps(tia + 4 * v, _mm256_cvtpd_ps(_mm256_div_pd(e.tia[v], divisor)));
+            }
+        }
+        for (int j = 0; j < count; ++j) {
+            out_.Write(cols[j], smooth[j], kSums ? stripe[j] : 0.0f, kSums ? tia[j] : 0.0f);
+            iterations_ += (stillRunning >> j & 1) ? 0 : static_cast<int64_t>(at[j]);
+        }
+    }
+
+    // Lanes still running after the opening's `i` iterations: inside when
+    // that is the limit, otherwise queued with their state at i = 32.
+    void KeepOpeningSurvivors(const Lanes& g, const int32_t* cols, unsigned bits, int32_t i) {
+        alignas(32) double zx[kLanes], zy[kLanes], refX[kLanes], refY[kLanes];
+        alignas(32) double stripe[kLanes], tia[kLanes], prevP[kLanes];
+        for (int v = 0; v < kVectors; ++v) {
+            _mm256_store_pd(zx + 4 * v, g.zx[v]);
+            _mm256_store_pd(zy + 4 * v, g.zy[v]);
+            _mm256_store_pd(refX + 4 * v, g.refX[v]);
+            _mm256_store_pd(refY + 4 * v, g.refY[v]);
+            if constexpr (kSums) {
+                _mm256_store_pd(stripe + 4 * v, g.stripe[v]);
+                _mm256_store_pd(tia + 4 * v, g.tia[v]);
+                _mm256_store_pd(prevP + 4 * v, g.prevP[v]);
+            }
+        }
+        for (; bits != 0; bits &= bits - 1) {
+            const int j = __builtin_ctz(bits);
+            const double s = kSums ? stripe[j] : 0.0, t = kSums ? tia[j] : 0.0;
+            if (i == setup_.maxIterations) {
+                iterations_ += i;
+                WriteInside(cols[j], s, t, i);
+            } else {
+                survivors_[survivorCount_++] = {cols[j], zx[j], zy[j], refX[j], refY[j], s, t,
+                                                kSums ? prevP[j] : 0.0};
+            }
+        }
     }
 
     // Runs the interior shortcut over the next stretch of the row, four
@@ -370,7 +560,7 @@ private:
         const __m256d one = _mm256_set1_pd(1.0);
         const __m256d step = _mm256_set1_pd(setup_.dx);
         const __m256d origin = _mm256_set1_pd(setup_.x0);
-        pendingCount_ = pendingNext_ = 0;
+        pendingCount_ = 0;
         for (; scanned_ < columns_ && pendingCount_ + 4 <= kPendingCapacity; scanned_ += 4) {
             const __m256d cols = _mm256_add_pd(_mm256_set1_pd(scanned_), _mm256_setr_pd(0, 1, 2, 3));
             const __m256d x = _mm256_fmadd_pd(cols, step, origin);
@@ -396,10 +586,18 @@ private:
     const SampleOutputs out_;
     EscapeQueue escapes_;
     int32_t col_[kLanes];
+    // Per lane: the pass at which it was at i = 32, the pass of its next
+    // reference point and the pass of its last iteration (kNever when idle).
+    int64_t start_[kLanes] = {};
+    int64_t nextRef_[kLanes];
+    int64_t lastPass_[kLanes];
+    int64_t pass_ = 0;
     static constexpr int kPendingCapacity = 256;
     int32_t pending_[kPendingCapacity];
     int pendingCount_ = 0;
-    int pendingNext_ = 0;
+    Survivor survivors_[kPendingCapacity];
+    int survivorCount_ = 0;
+    int survivorNext_ = 0;
     int32_t scanned_ = 0;
     int active_ = 0;
     int64_t iterations_ = 0;

@@ -11,6 +11,11 @@ namespace shading {
 [[gnu::noinline]] Color<Float8> ShadeEight(const float* smoothIter, const float* stripeAvg,
                                            const float* tiaAvg, const FrameShading& frame) {
     const auto load = [](const float* p) { return (Float8)_mm256_loadu_ps(p); };
+    // Eight inside samples (common in views of the whole set) are black
+    // without touching the tables: the same result ShadeT's selects give.
+    const Float8 smooth = load(smoothIter);
+    const float insideFrom = static_cast<float>(frame.maxIterations) - 0.5f;
+    if (_mm256_movemask_ps((__m256)(smooth >= insideFrom)) == 0xFF) return {Float8{}, Float8{}, Float8{}};
     return ShadeT(load(smoothIter), frame.maxIterations, frame.colorPhase, frame.colorStyle,
                   frame.logMaxIter, load(stripeAvg), load(tiaAvg), frame.hueIndex);
 }

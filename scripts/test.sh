@@ -17,7 +17,9 @@ ASAN_OPTIONS=detect_leaks=1 run_ctest "AddressSanitizer + UBSan" asan
 TSAN_OPTIONS=halt_on_error=1 run_ctest "ThreadSanitizer" tsan
 
 source "$root/scripts/wine-session.sh"
-if wine_session_up -screen 0 1024x768x24; then
+if wine_session_up -screen 0 800x600x24; then
+  # Every run starts from the stored defaults.
+  wine reg delete 'HKCU\Software\Orbelle' /f >/dev/null 2>&1 || true
   run_ctest "windows tests under wine" windows
   wine_session_down
 else

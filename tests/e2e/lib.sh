@@ -78,6 +78,15 @@ scr_run() {
   echo "$code"
 }
 
+# Runs Orbelle.scr to its end and expects the given exit code.
+expect_code() {  # expected, switches...
+  local expected=$1; shift
+  local code
+  code=$(scr_run "$@")
+  [ "$code" = "$expected" ] || fail "'$*' returned $code, expected $expected"
+  pass "'$*' returns $expected"
+}
+
 # Waits up to $1 seconds for the started process to end and sets SCR_CODE to
 # its exit code, or to "running" when it is still there. (Not in a $(...)
 # subshell: only this shell can wait for its child.)

@@ -54,14 +54,6 @@ expect_preview_in_parent() {
   pass "'${args[*]}' fills its parent and ends with 0 when the parent is destroyed"
 }
 
-expect_code() {  # expected, switches...
-  local expected=$1; shift
-  local code
-  code=$(scr_run "$@")
-  [ "$code" = "$expected" ] || fail "'$*' returned $code, expected $expected"
-  pass "'$*' returns $expected"
-}
-
 expect_preview_in_parent /p
 expect_preview_in_parent /p:
 expect_code 1 /p 0

@@ -3,14 +3,6 @@
 source "$E2E_LIB"
 shared_display
 
-expect_code() {  # expected, switches...
-  local expected=$1; shift
-  local code
-  code=$(scr_run "$@")
-  [ "$code" = "$expected" ] || fail "'$*' returned $code, expected $expected"
-  pass "'$*' returns $expected"
-}
-
 # Opens, finds the settings dialog by its title, cancels it with Escape.
 expect_settings_dialog() {  # title, switches...
   local title=$1; shift
@@ -33,8 +25,6 @@ expect_full_screen() {  # switches...
   pass "'$*' runs full screen and returns 0 on Escape"
 }
 
-expect_code 1 /p 0
-expect_code 1 /p 12345
 expect_code 1 /p:12345
 expect_settings_dialog "Orbelle Settings"
 expect_settings_dialog "Orbelle Settings" /c
