@@ -10,13 +10,14 @@
 //   samples of a wide view end here, and a block settles them all at once.
 // - The long run: the samples still going at i = 32 continue in lanes that
 //   are refilled as they finish, so no lane idles while a slow neighbour runs
-//   to the limit. Every lane keeps its own iteration counter and Brent window.
+//   to the limit. All lanes step once per pass, so a lane's i is the pass
+//   less the pass it started at: no vector counter, and Brent's reference
+//   points and the limit fall on passes known in advance.
 //
 // Each sample gets exactly the values the scalar reference defines.
 #include <immintrin.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -51,18 +52,22 @@ __m256d LaneBits(unsigned bits) {
 }
 
 // The state of all lanes, kept in registers while the loop runs. There is no
-// per-lane counter in the vectors: every lane steps once per pass, so a
-// lane's i is the pass number less the pass at which it started, and that is
-// kept in scalars beside the vectors (see VectorRowKernel). An idle lane
-// holds NaN in z, which fails every test. (The opening uses the same struct.)
+// per-lane counter: every lane steps once per pass, so a lane's i is the pass
+// number less `start`, the pass at which it was at i = 32 (see
+// VectorRowKernel). `refAt` is the pass of the lane's next Brent reference.
+// Both hold whole numbers as doubles (exact far beyond any pass count), so a
+// compare with the broadcast pass finds the lanes due. An idle lane holds NaN
+// in z, which fails every test, and +inf in refAt. (The opening uses the same
+// struct without start and refAt.)
 struct Lanes {
     __m256d zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
+    __m256d start[kVectors], refAt[kVectors];
     __m256d stripe[kVectors], tia[kVectors], prevP[kVectors], cAbs[kVectors];
 };
 
-// Per lane, what a finishing sample needs from the vectors.
+// Per lane of all vectors, what a finishing sample needs from them.
 struct alignas(32) LaneValues {
-    double p[4], stripe[4], tia[4];
+    double p[kLanes], stripe[kLanes], tia[kLanes];
 };
 
 // The pass of an idle lane's events: never.
@@ -113,7 +118,6 @@ public:
     VectorRowKernel(const SampleRowSetup& setup, int32_t columns, const SampleOutputs& out)
         : setup_(setup), columns_(columns), out_(out), escapes_(setup, out) {
         std::fill(std::begin(col_), std::end(col_), -1);
-        std::fill(std::begin(nextRef_), std::end(nextRef_), kNever);
         std::fill(std::begin(lastPass_), std::end(lastPass_), kNever);
     }
 
@@ -125,8 +129,8 @@ public:
             for (int lane = 0; lane < 4; ++lane) Refill(r, v, lane);
         }
         while (active_ > 0) {
-            if (RunUntilStop(r, NextEvent())) {
-                TakeEvents(r);
+            if (RunUntilStop(r)) {
+                FinishAtLimit(r);
             } else {
                 FinishLanes(r);
             }
@@ -141,13 +145,16 @@ private:
     // All lanes step once per pass, so a lane's i is pass_ - start_ + 32: the
     // vectors carry no counter. The only per-lane bookkeeping left, Brent's
     // reference points (i = 62, 126, 254, ...) and the iteration limit, falls
-    // on passes known in advance, so it becomes a rare scalar stop (an
-    // "event") instead of vector work on every pass.
+    // on passes known in advance: each pass compares its number with two
+    // scalars (the earliest reference pass and the earliest last pass of any
+    // lane), and the vector work for them runs only on those rare passes.
 
     // Runs passes until a lane escapes or closes its orbit (returns false,
     // with that pass's step left undone for all lanes), or until the pass
-    // `eventAt` has passed its tests (returns true, its step left undone).
-    bool RunUntilStop(Lanes& r, int64_t eventAt) {
+    // `limitAt_`, some lane's last, has passed its tests and taken its
+    // references (returns true, its step left undone). References are taken
+    // inside the loop, on the rare pass that is some lane's reference point.
+    bool RunUntilStop(Lanes& r) {
         const __m256d cy = _mm256_set1_pd(setup_.y);
         const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
         const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
@@ -159,9 +166,14 @@ private:
                 p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
                 finished = _mm256_or_pd(finished, SignTests(r, v, p[v], bailout, epsilon));
             }
-            if (_mm256_movemask_pd(finished) != 0 || pass == eventAt) {
+            if (_mm256_movemask_pd(finished) != 0) {
                 pass_ = pass;
-                return _mm256_movemask_pd(finished) == 0;
+                return false;
+            }
+            if (pass == refAt_) TakeReferences(r, pass);
+            if (pass == limitAt_) {
+                pass_ = pass;
+                return true;
             }
             for (int v = 0; v < kVectors; ++v) {
                 if constexpr (kSums) AddOrbitSums(r, v, p[v]);
@@ -170,34 +182,34 @@ private:
         }
     }
 
-    // The first pass at which some lane has an event: a reference to take
-    // after its tests, or its last iteration before the limit.
-    int64_t NextEvent() const {
-        int64_t at = kNever;
-        for (int k = 0; k < kLanes; ++k) at = std::min(at, std::min(nextRef_[k], lastPass_[k]));
-        return at;
+    // Lanes whose reference point is this pass take z as their reference (a
+    // blend under the mask of those lanes) and move refAt to the next one:
+    // after i = 2^n - 2 comes 2i + 2, that is pass + (pass - start) + 34.
+    // refAt_ becomes the earliest refAt of all lanes (a horizontal min).
+    void TakeReferences(Lanes& r, int64_t pass) {
+        const __m256d now = _mm256_set1_pd(static_cast<double>(pass));
+        const __m256d step = _mm256_set1_pd(static_cast<double>(pass + 34));
+        __m256d earliest = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+        for (int v = 0; v < kVectors; ++v) {
+            const __m256d due = _mm256_cmp_pd(r.refAt[v], now, _CMP_EQ_OQ);
+            r.refX[v] = _mm256_blendv_pd(r.refX[v], r.zx[v], due);
+            r.refY[v] = _mm256_blendv_pd(r.refY[v], r.zy[v], due);
+            const __m256d next = _mm256_add_pd(_mm256_sub_pd(now, r.start[v]), step);
+            r.refAt[v] = _mm256_blendv_pd(r.refAt[v], next, due);
+            earliest = _mm256_min_pd(earliest, r.refAt[v]);
+        }
+        const __m128d half = _mm_min_pd(_mm256_castpd256_pd128(earliest), _mm256_extractf128_pd(earliest, 1));
+        const double at = _mm_cvtsd_f64(_mm_min_sd(half, _mm_unpackhi_pd(half, half)));
+        refAt_ = at < 9e18 ? static_cast<int64_t>(at) : kNever;
     }
 
-    // The events of pass_, whose tests all lanes have passed: lanes at a
-    // reference point take z as their reference (a blend under the mask of
-    // those lanes), then every lane steps, and lanes that have now reached the
-    // limit are inside with their sums over all iterations.
-    void TakeEvents(Lanes& r) {
+    // Pass limitAt_ has passed its tests and taken its references: every lane
+    // steps, and lanes that have now reached the limit are inside with their
+    // sums over all iterations. limitAt_ is a lower bound (a lane that
+    // finishes early does not raise it), so there may be none.
+    void FinishAtLimit(Lanes& r) {
         const __m256d cy = _mm256_set1_pd(setup_.y);
         for (int v = 0; v < kVectors; ++v) {
-            unsigned due = 0;
-            for (int lane = 0; lane < 4; ++lane) {
-                const int k = 4 * v + lane;
-                if (nextRef_[k] != pass_) continue;
-                due |= 1u << lane;
-                // The reference after i = 2^n - 2 is i' = 2i + 2.
-                nextRef_[k] = 2 * pass_ - start_[k] + 34;
-            }
-            if (due != 0) {
-                const __m256d m = LaneBits(due);
-                r.refX[v] = _mm256_blendv_pd(r.refX[v], r.zx[v], m);
-                r.refY[v] = _mm256_blendv_pd(r.refY[v], r.zy[v], m);
-            }
             const __m256d zy2 = _mm256_mul_pd(r.zy[v], r.zy[v]);
             if constexpr (kSums) AddOrbitSums(r, v, _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2));
             Step(r, v, zy2, cy);
@@ -217,18 +229,33 @@ private:
                 Refill(r, v, lane);
             }
         }
+        limitAt_ = *std::min_element(std::begin(lastPass_), std::end(lastPass_));
     }
 
     // A pass whose tests fired: the lanes that finished are written and
-    // refilled, and the pass runs again.
+    // refilled, and the pass runs again. The tests of all vectors are
+    // gathered into twelve-bit masks first, so only the finished lanes are
+    // visited, with no branch per vector.
     void FinishLanes(Lanes& r) {
         const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
         const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
+        LaneValues values;
+        unsigned flagged = 0, periodic = 0, escaped = 0;
         for (int v = 0; v < kVectors; ++v) {
             const __m256d p = _mm256_fmadd_pd(r.zx[v], r.zx[v], _mm256_mul_pd(r.zy[v], r.zy[v]));
-            const __m256d signs = SignTests(r, v, p, bailout, epsilon);
-            // Only a vector whose sign tests fired can hold a finished lane.
-            if (_mm256_movemask_pd(signs) != 0) FinishVector(r, v, p, Periodic(r, v), Escaped(p), signs);
+            flagged |= static_cast<unsigned>(_mm256_movemask_pd(SignTests(r, v, p, bailout, epsilon))) << (4 * v);
+            periodic |= static_cast<unsigned>(_mm256_movemask_pd(Periodic(r, v))) << (4 * v);
+            escaped |= static_cast<unsigned>(_mm256_movemask_pd(Escaped(p))) << (4 * v);
+            _mm256_store_pd(values.p + 4 * v, p);
+            if constexpr (kSums) {
+                _mm256_store_pd(values.stripe + 4 * v, r.stripe[v]);
+                _mm256_store_pd(values.tia + 4 * v, r.tia[v]);
+            }
+        }
+        for (unsigned bits = flagged | periodic | escaped; bits != 0; bits &= bits - 1) {
+            const int k = __builtin_ctz(bits);
+            if (col_[k] < 0) continue;  // idle lanes are NaN too
+            FinishLane(r, k, values, periodic >> k & 1, escaped >> k & 1);
         }
     }
 
@@ -257,41 +284,27 @@ private:
         return _mm256_cmp_pd(p, _mm256_set1_pd(setup_.bailoutSquared), _CMP_GT_OQ);
     }
 
-    // Writes and refills the lanes of vector v that finished in this pass.
-    // The periodicity test comes before the escape test, so it wins a tie.
-    // A lane that the sign tests flag but neither exact test confirms has an
-    // orbit that overflowed to infinity or NaN (possible only with absurd
-    // bailout radii or coordinates): it can never escape nor close, so the
-    // algorithm runs it to the limit, and it is settled as such now.
-    void FinishVector(Lanes& r, int v, __m256d p, __m256d periodic, __m256d escaped, __m256d signs) {
-        const int periodicBits = _mm256_movemask_pd(periodic);
-        const int escapedBits = _mm256_movemask_pd(escaped);
-        int bits = periodicBits | escapedBits | _mm256_movemask_pd(signs);
-        if (bits == 0) return;
-        LaneValues values;
-        _mm256_store_pd(values.p, p);
-        if constexpr (kSums) {
-            _mm256_store_pd(values.stripe, r.stripe[v]);
-            _mm256_store_pd(values.tia, r.tia[v]);
+    // Writes and refills lane k (of all vectors), which finished in this
+    // pass. The periodicity test comes before the escape test, so it wins a
+    // tie. A lane that the sign tests flag but neither exact test confirms
+    // has an orbit that overflowed to infinity or NaN (possible only with
+    // absurd bailout radii or coordinates): it can never escape nor close, so
+    // the algorithm runs it to the limit, and it is settled as such now.
+    void FinishLane(Lanes& r, int k, const LaneValues& values, bool periodic, bool escaped) {
+        const int32_t col = col_[k];
+        const int32_t i = static_cast<int32_t>(pass_ - start_[k] + kPeriodStart);
+        const double stripe = kSums ? values.stripe[k] : 0.0;
+        const double tia = kSums ? values.tia[k] : 0.0;
+        if (periodic) {
+            iterations_ += i;
+            WriteInside(col, stripe, tia, i);
+        } else if (!escaped) {
+            iterations_ += setup_.maxIterations;
+            WriteInside(col, stripe, tia, setup_.maxIterations);
+        } else {
+            WriteEscape(col, i, values.p[k], stripe, tia);
         }
-        for (; bits != 0; bits &= bits - 1) {
-            const int lane = __builtin_ctz(static_cast<unsigned>(bits));
-            const int32_t col = col_[4 * v + lane];
-            if (col < 0) continue;  // idle lanes are NaN too
-            const int32_t i = static_cast<int32_t>(pass_ - start_[4 * v + lane] + kPeriodStart);
-            const double stripe = kSums ? values.stripe[lane] : 0.0;
-            const double tia = kSums ? values.tia[lane] : 0.0;
-            if (periodicBits >> lane & 1) {
-                iterations_ += i;
-                WriteInside(col, stripe, tia, i);
-            } else if (!(escapedBits >> lane & 1)) {
-                iterations_ += setup_.maxIterations;
-                WriteInside(col, stripe, tia, setup_.maxIterations);
-            } else {
-                WriteEscape(col, i, values.p[lane], stripe, tia);
-            }
-            Refill(r, v, lane);
-        }
+        Refill(r, k / 4, k % 4);
     }
 
     // An iterated sample judged inside after `divisor` iterations.
@@ -352,7 +365,7 @@ private:
         const __m256d m = LaneMask(lane);
         if (col < 0) {
             SetIdle(r, v, m);
-            nextRef_[4 * v + lane] = lastPass_[4 * v + lane] = kNever;
+            lastPass_[4 * v + lane] = kNever;
             return;
         }
         const auto put = [m](__m256d& target, double value) {
@@ -365,11 +378,15 @@ private:
         put(r.refX[v], s->refX);
         put(r.refY[v], s->refY);
         // At i = 32 now; the next reference is at i = 62, the last pass at
-        // i = maxIterations - 1.
+        // i = maxIterations - 1. A refill never moves limitAt_ later than a
+        // lane already running, but its reference may come first.
         const int k = 4 * v + lane;
         start_[k] = pass_;
-        nextRef_[k] = pass_ + 62 - kPeriodStart;
+        put(r.start[v], static_cast<double>(pass_));
+        put(r.refAt[v], static_cast<double>(pass_ + 62 - kPeriodStart));
+        refAt_ = std::min(refAt_, pass_ + 62 - kPeriodStart);
         lastPass_[k] = pass_ + setup_.maxIterations - 1 - kPeriodStart;
+        limitAt_ = std::min(limitAt_, lastPass_[k]);
         if constexpr (kSums) {
             put(r.stripe[v], s->stripe);
             put(r.tia[v], s->tia);
@@ -382,9 +399,10 @@ private:
     // sums stay finite but are never read.
     static void SetIdle(Lanes& r, int v, __m256d m) {
         const __m256d nan = _mm256_set1_pd(kNaN);
-        for (__m256d* target : {&r.zx[v], &r.zy[v], &r.cx[v], &r.refX[v], &r.refY[v]}) {
+        for (__m256d* target : {&r.zx[v], &r.zy[v], &r.cx[v], &r.refX[v], &r.refY[v], &r.start[v]}) {
             *target = _mm256_blendv_pd(*target, nan, m);
         }
+        r.refAt[v] = _mm256_blendv_pd(r.refAt[v], _mm256_set1_pd(std::numeric_limits<double>::infinity()), m);
         if constexpr (kSums) {
             for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v], &r.cAbs[v]}) {
                 *target = _mm256_andnot_pd(m, *target);
@@ -424,12 +442,30 @@ private:
     }
 
     // What the opening keeps of each lane that escapes, captured in the step
-    // it escapes: blends under the mask of lanes escaping now, so the loop
-    // has no branch per escape; lanes that escaped before keep iterating
-    // (unread) but are out of the running mask.
+    // it escapes by blends under the mask of lanes escaping now; lanes that
+    // escaped before keep iterating (unread) but are out of the running mask.
     struct OpeningEscapes {
         __m256d at[kVectors], p[kVectors], stripe[kVectors], tia[kVectors];
     };
+
+    // Captures the lanes of the opening that escape at iteration i (`now`)
+    // and takes them out of `running`. Returns whether any lane still runs.
+    static bool CaptureOpeningEscapes(OpeningEscapes& e, const Lanes& g, __m256d* running, const __m256d* now,
+                                      const __m256d* p, int32_t i) {
+        const __m256d index = _mm256_set1_pd(i);
+        __m256d anyRunning = _mm256_setzero_pd();
+        for (int v = 0; v < kVectors; ++v) {
+            e.at[v] = _mm256_blendv_pd(e.at[v], index, now[v]);
+            e.p[v] = _mm256_blendv_pd(e.p[v], p[v], now[v]);
+            if constexpr (kSums) {
+                e.stripe[v] = _mm256_blendv_pd(e.stripe[v], g.stripe[v], now[v]);
+                e.tia[v] = _mm256_blendv_pd(e.tia[v], g.tia[v], now[v]);
+            }
+            running[v] = _mm256_andnot_pd(now[v], running[v]);
+            anyRunning = _mm256_or_pd(anyRunning, running[v]);
+        }
+        return _mm256_movemask_pd(anyRunning) != 0;
+    }
 
     // Runs the opening for up to twelve columns; unused lanes iterate c = 0,
     // which never escapes, and are not read.
@@ -439,19 +475,23 @@ private:
         __m256d running[kVectors];
         const __m256d zero = _mm256_setzero_pd();
         const __m256d cy = _mm256_set1_pd(setup_.y);
-        alignas(32) double x[kLanes];
-        for (int j = 0; j < kLanes; ++j) x[j] = j < count ? kernel::SampleX(setup_, cols[j]) : 0.0;
+        const __m256d step = _mm256_set1_pd(setup_.dx);
+        const __m256d origin = _mm256_set1_pd(setup_.x0);
         for (int v = 0; v < kVectors; ++v) {
-            g.cx[v] = _mm256_load_pd(x + 4 * v);
+            running[v] = LaneBits(((1u << count) - 1) >> (4 * v) & 15);
+            // x = col * dx + x0, fused as in kernel::SampleX. The columns
+            // past `count` are whatever the queue holds there (it is padded
+            // for this read); their lanes are cleared to c = 0.
+            const __m128i col = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + 4 * v));
+            g.cx[v] = _mm256_and_pd(_mm256_fmadd_pd(_mm256_cvtepi32_pd(col), step, origin), running[v]);
             g.zx[v] = g.zy[v] = g.refX[v] = g.refY[v] = zero;
             if constexpr (kSums) {
                 g.stripe[v] = g.tia[v] = g.prevP[v] = zero;
                 // |c| with the same fused rounding as kernel::Modulus.
                 g.cAbs[v] = _mm256_sqrt_pd(_mm256_fmadd_pd(g.cx[v], g.cx[v], _mm256_mul_pd(cy, cy)));
             }
-            running[v] = LaneBits(((1u << count) - 1) >> (4 * v) & 15);
             // A lane that never escapes gets a harmless i = 0, P = 4 to take
-            // the logarithms of; its outputs are written over later.
+            // the logarithms of when a neighbour escapes; it is not written.
             e.at[v] = e.stripe[v] = e.tia[v] = zero;
             e.p[v] = _mm256_set1_pd(4.0);
         }
@@ -459,23 +499,19 @@ private:
         const int32_t length = std::min(kPeriodStart, static_cast<int64_t>(setup_.maxIterations));
         int32_t i = 0;
         for (; i < length; ++i) {
-            __m256d zy2[kVectors], p[kVectors];
-            const __m256d index = _mm256_set1_pd(i);
-            __m256d anyRunning = zero;
+            __m256d zy2[kVectors], p[kVectors], now[kVectors];
+            __m256d anyNow = zero;
             for (int v = 0; v < kVectors; ++v) {
                 zy2[v] = _mm256_mul_pd(g.zy[v], g.zy[v]);
                 p[v] = _mm256_fmadd_pd(g.zx[v], g.zx[v], zy2[v]);
-                const __m256d now = _mm256_and_pd(_mm256_cmp_pd(p[v], bailout, _CMP_GT_OQ), running[v]);
-                e.at[v] = _mm256_blendv_pd(e.at[v], index, now);
-                e.p[v] = _mm256_blendv_pd(e.p[v], p[v], now);
-                if constexpr (kSums) {
-                    e.stripe[v] = _mm256_blendv_pd(e.stripe[v], g.stripe[v], now);
-                    e.tia[v] = _mm256_blendv_pd(e.tia[v], g.tia[v], now);
-                }
-                running[v] = _mm256_andnot_pd(now, running[v]);
-                anyRunning = _mm256_or_pd(anyRunning, running[v]);
+                now[v] = _mm256_and_pd(_mm256_cmp_pd(p[v], bailout, _CMP_GT_OQ), running[v]);
+                anyNow = _mm256_or_pd(anyNow, now[v]);
             }
-            if (_mm256_movemask_pd(anyRunning) == 0) break;
+            // Escapes come on few of the passes: the captures (blends under
+            // the mask of lanes escaping now) run only on those.
+            if (_mm256_movemask_pd(anyNow) != 0) {
+                if (!CaptureOpeningEscapes(e, g, running, now, p, i)) break;
+            }
             if (i == kPeriodStart - 2) {
                 for (int v = 0; v < kVectors; ++v) {
                     g.refX[v] = g.zx[v];
@@ -495,14 +531,17 @@ private:
         if (stillRunning != 0) KeepOpeningSurvivors(g, cols, stillRunning, i);
     }
 
-    // Writes the outputs of all `count` lanes as escaped, the smooth counts
-    // four at a time; lanes in `stillRunning` get values that their own
-    // outcome overwrites, and add no iterations.
+    // Writes the outputs of the lanes of the first `count` that escaped, the
+    // smooth counts four at a time; a vector without an escaped lane (all of
+    // them on a deep view) skips its logarithms.
     void WriteOpeningEscapes(const OpeningEscapes& e, const int32_t* cols, int count, unsigned stillRunning) {
+        const unsigned escaped = ((1u << count) - 1) & ~stillRunning;
+        if (escaped == 0) return;
         alignas(32) double at[kLanes];
         alignas(16) float smooth[kLanes], stripe[kLanes], tia[kLanes];
         const __m256d one = _mm256_set1_pd(1.0);
         for (int v = 0; v < kVectors; ++v) {
+            if ((escaped >> (4 * v) & 15) == 0) continue;
             _mm256_store_pd(at + 4 * v, e.at[v]);
             _mm_store_ps(smooth + 4 * v, kernel::SmoothCounts(e.at[v], e.p[v], setup_.maxIterations));
             if constexpr (kSums) {
@@ -512,9 +551,10 @@ private:
                 _mm_store_ps(tia + 4 * v, _mm256_cvtpd_ps(_mm256_div_pd(e.tia[v], divisor)));
             }
         }
-        for (int j = 0; j < count; ++j) {
+        for (unsigned bits = escaped; bits != 0; bits &= bits - 1) {
+            const int j = __builtin_ctz(bits);
             out_.Write(cols[j], smooth[j], kSums ? stripe[j] : 0.0f, kSums ? tia[j] : 0.0f);
-            iterations_ += (stillRunning >> j & 1) ? 0 : static_cast<int64_t>(at[j]);
+            iterations_ += static_cast<int64_t>(at[j]);
         }
     }
 
@@ -586,14 +626,15 @@ private:
     const SampleOutputs out_;
     EscapeQueue escapes_;
     int32_t col_[kLanes];
-    // Per lane: the pass at which it was at i = 32, the pass of its next
-    // reference point and the pass of its last iteration (kNever when idle).
+    // Per lane: the pass at which it was at i = 32 and the pass of its last
+    // iteration (kNever when idle).
     int64_t start_[kLanes] = {};
-    int64_t nextRef_[kLanes];
     int64_t lastPass_[kLanes];
     int64_t pass_ = 0;
+    int64_t refAt_ = kNever;    // the earliest reference point of any lane
+    int64_t limitAt_ = kNever;  // no lane's last pass comes before it
     static constexpr int kPendingCapacity = 256;
-    int32_t pending_[kPendingCapacity];
+    int32_t pending_[kPendingCapacity + kLanes] = {};  // padded for RunOpening's whole-vector reads
     int pendingCount_ = 0;
     Survivor survivors_[kPendingCapacity];
     int survivorCount_ = 0;

@@ -158,6 +158,10 @@ const ViewCase kViews[] = {
     {"cusp", -0.75, 0.0, 0.01, 500},
     {"elephant", 0.2925, 0.0149, 0.004, 3000},
     {"mini_limit", -0.16, 1.0405, 0.02, 40},
+    // Slow orbits at the cardioid's tip: lanes start their long run at
+    // different passes and cross many reference points (up to i = 4094)
+    // before they close, escape or reach the limit.
+    {"cardioid_tip", 0.2505, 0.0, 0.004, 5000},
     // Limits inside the first 32 iterations, at their end and just past them.
     {"limit_20", -0.75, 0.1, 0.5, 20},
     {"limit_32", -0.75, 0.1, 0.5, 32},
