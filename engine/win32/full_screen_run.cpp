@@ -32,18 +32,6 @@ public:
 
 }  // namespace
 
-PerformanceClock::PerformanceClock() {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    frequency_ = static_cast<double>(frequency.QuadPart);
-}
-
-int64_t PerformanceClock::Now() const {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
 FullScreenRun::FullScreenRun(EngineConfig& config, const ScreenshotConfig* screenshots)
     : config_(config),
       content_(*config.content),

@@ -5,21 +5,10 @@
 
 #include "engine/command_line.h"
 #include "engine/win32/engine_config.h"
+#include "engine/win32/performance_clock.h"
 #include "engine/win32/screen_saver_window.h"
 
 namespace wsse {
-
-// Seconds from the performance counter.
-class PerformanceClock {
-public:
-    PerformanceClock();
-    int64_t Now() const;
-    double Seconds(int64_t from, int64_t to) const { return static_cast<double>(to - from) / frequency_; }
-    double Since(int64_t from) const { return Seconds(from, Now()); }
-
-private:
-    double frequency_;
-};
 
 // One full-screen run: the windows, the content's frame cycle, pacing, fades,
 // the settings dialog on F1 and screenshots, all on the UI thread. The content

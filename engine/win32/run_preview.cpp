@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/win32/full_screen_run.h"
+#include "engine/win32/performance_clock.h"
 #include "engine/win32/preview_window.h"
 #include "engine/win32/run_preview.h"
 #include "engine/win32/screen_saver_engine.h"

@@ -1,5 +1,6 @@
 #include "fractal/win32/fractal_content.h"
 
+#include "engine/win32/performance_clock.h"
 #include "engine/win32/registry_store.h"
 #include "fractal/composition.h"
 #include "fractal/content_options.h"
@@ -10,22 +11,6 @@
 #include "fractal/win32/settings_section.h"
 
 namespace fractal {
-
-namespace {
-
-int64_t PerformanceTicks() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double SecondsSince(int64_t startTicks) {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return frequency.QuadPart > 0 ? static_cast<double>(PerformanceTicks() - startTicks) / frequency.QuadPart : 0.0;
-}
-
-}  // namespace
 
 FractalContent::FractalContent() = default;
 
@@ -58,7 +43,7 @@ void FractalContent::GetRenderSize(int windowWidth, int windowHeight, int& rende
 void FractalContent::StartFrame() {
     renderingView = view;
     frameInFlight = true;
-    frameStartTicks = PerformanceTicks();
+    frameStartTicks = clock.Now();
     navigator.frameSeconds = frameSeconds;
     renderer.StartFrame(view);
 }
@@ -70,7 +55,7 @@ bool FractalContent::IsRendering() { return renderer.IsRendering(); }
 void FractalContent::FinishFrame() {
     renderer.FinishFrame();
     frameInFlight = false;
-    frameSeconds = 0.9 * frameSeconds + 0.1 * SecondsSince(frameStartTicks);
+    frameSeconds = 0.9 * frameSeconds + 0.1 * clock.Since(frameStartTicks);
     KeepShownFrame();
 }
 

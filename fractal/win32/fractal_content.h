@@ -7,6 +7,7 @@
 
 #include "engine/win32/content.h"
 #include "engine/win32/dib_surface.h"
+#include "engine/win32/performance_clock.h"
 #include "fractal/fractal_settings.h"
 #include "fractal/render_params.h"
 #include "fractal/win32/frame_composer.h"
@@ -80,6 +81,7 @@ private:
     RenderParams renderingView;  // the view of the frame in flight
     bool frameInFlight = false;
     int64_t frameStartTicks = 0;
+    wsse::PerformanceClock clock;
     double frameSeconds = 0.033;  // smoothed seconds per rendered frame
     wsse::DibSurface shown;       // copy of the last completed frame
     RenderParams shownView;
