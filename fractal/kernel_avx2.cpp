@@ -32,8 +32,13 @@ namespace {
 using kernel::SampleOutputs;
 using kernel::SampleRowSetup;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Idle lanes hold a NaN with the sign bit set, which the fast loop's tests
+// pass over (see FastTests).
+constexpr double kNaN = -std::numeric_limits<double>::quiet_NaN();
 constexpr int64_t kPeriodStart = kernel::kPeriodStart;
+// |zx - refX| below this is necessary for a squared distance below the
+// periodicity epsilon: its square root, with a margin for rounding.
+constexpr double kNearReference = 1.000001e-14;
 
 // Vectors in flight: enough independent chains to cover the FMA latency.
 constexpr int kVectors = 3;
@@ -132,7 +137,7 @@ public:
             if (RunUntilStop(r)) {
                 FinishAtLimit(r);
             } else {
-                FinishLanes(r);
+                SettlePass(r);
             }
         }
         escapes_.Flush();
@@ -145,35 +150,40 @@ private:
     // All lanes step once per pass, so a lane's i is pass_ - start_ + 32: the
     // vectors carry no counter. The only per-lane bookkeeping left, Brent's
     // reference points (i = 62, 126, 254, ...) and the iteration limit, falls
-    // on passes known in advance: each pass compares its number with two
-    // scalars (the earliest reference pass and the earliest last pass of any
-    // lane), and the vector work for them runs only on those rare passes.
+    // on passes known in advance: each pass compares its number with one
+    // scalar (the earlier of the earliest reference pass and the earliest
+    // last pass of any lane), and the work for them runs only on those rare
+    // passes.
 
-    // Runs passes until a lane escapes or closes its orbit (returns false,
-    // with that pass's step left undone for all lanes), or until the pass
+    // Runs passes until a lane may have escaped or closed its orbit (returns
+    // false, with that pass's step left undone for all lanes), or until the pass
     // `limitAt_`, some lane's last, has passed its tests and taken its
     // references (returns true, its step left undone). References are taken
     // inside the loop, on the rare pass that is some lane's reference point.
     bool RunUntilStop(Lanes& r) {
         const __m256d cy = _mm256_set1_pd(setup_.y);
-        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
-        const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
+        const __m256i bailoutBits = _mm256_castpd_si256(_mm256_set1_pd(setup_.bailoutSquared));
+        const __m256i nearBits = _mm256_castpd_si256(_mm256_set1_pd(kNearReference));
+        int64_t nextEvent = std::min(refAt_, limitAt_);
         for (int64_t pass = pass_;; ++pass) {
             __m256d zy2[kVectors], p[kVectors];
-            __m256d finished = _mm256_setzero_pd();
+            __m256i signs = _mm256_setzero_si256();
             for (int v = 0; v < kVectors; ++v) {
                 zy2[v] = _mm256_mul_pd(r.zy[v], r.zy[v]);
                 p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
-                finished = _mm256_or_pd(finished, SignTests(r, v, p[v], bailout, epsilon));
+                signs = _mm256_or_si256(signs, FastTests(r, v, p[v], bailoutBits, nearBits));
             }
-            if (_mm256_movemask_pd(finished) != 0) {
+            if (!_mm256_testz_pd(_mm256_castsi256_pd(signs), _mm256_castsi256_pd(signs))) {
                 pass_ = pass;
                 return false;
             }
-            if (pass == refAt_) TakeReferences(r, pass);
-            if (pass == limitAt_) {
-                pass_ = pass;
-                return true;
+            if (pass == nextEvent) {
+                if (pass == refAt_) TakeReferences(r, pass);
+                if (pass == limitAt_) {
+                    pass_ = pass;
+                    return true;
+                }
+                nextEvent = std::min(refAt_, limitAt_);
             }
             for (int v = 0; v < kVectors; ++v) {
                 if constexpr (kSums) AddOrbitSums(r, v, p[v]);
@@ -232,43 +242,72 @@ private:
         limitAt_ = *std::min_element(std::begin(lastPass_), std::end(lastPass_));
     }
 
-    // A pass whose tests fired: the lanes that finished are written and
-    // refilled, and the pass runs again. The tests of all vectors are
-    // gathered into twelve-bit masks first, so only the finished lanes are
-    // visited, with no branch per vector.
-    void FinishLanes(Lanes& r) {
-        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
-        const __m256d epsilon = _mm256_set1_pd(kernel::kPeriodEpsilon);
+    // The loop stopped at pass_ because some lane may have finished: the exact
+    // tests decide. Finished lanes are written and refilled, and the lanes
+    // refilled are tested at this pass too; then the pass completes (its
+    // references, the limit, the step) and the fast loop goes on.
+    void SettlePass(Lanes& r) {
+        while (FinishLanes(r)) {
+        }
+        if (pass_ == refAt_) TakeReferences(r, pass_);
+        if (pass_ == limitAt_) {
+            FinishAtLimit(r);
+            return;
+        }
+        const __m256d cy = _mm256_set1_pd(setup_.y);
+        for (int v = 0; v < kVectors; ++v) {
+            const __m256d zy2 = _mm256_mul_pd(r.zy[v], r.zy[v]);
+            if constexpr (kSums) AddOrbitSums(r, v, _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2));
+            Step(r, v, zy2, cy);
+        }
+        ++pass_;
+    }
+
+    // Writes and refills the lanes that finish at pass_ by the exact tests.
+    // The tests of all vectors are gathered into twelve-bit masks first, so
+    // only the finished lanes are visited, with no branch per vector. Returns
+    // whether a lane took a new sample (which has yet to be tested).
+    bool FinishLanes(Lanes& r) {
         LaneValues values;
-        unsigned flagged = 0, periodic = 0, escaped = 0;
+        unsigned periodic = 0, escaped = 0, broken = 0;
         for (int v = 0; v < kVectors; ++v) {
             const __m256d p = _mm256_fmadd_pd(r.zx[v], r.zx[v], _mm256_mul_pd(r.zy[v], r.zy[v]));
-            flagged |= static_cast<unsigned>(_mm256_movemask_pd(SignTests(r, v, p, bailout, epsilon))) << (4 * v);
             periodic |= static_cast<unsigned>(_mm256_movemask_pd(Periodic(r, v))) << (4 * v);
             escaped |= static_cast<unsigned>(_mm256_movemask_pd(Escaped(p))) << (4 * v);
+            broken |= static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(p, p, _CMP_UNORD_Q))) << (4 * v);
             _mm256_store_pd(values.p + 4 * v, p);
             if constexpr (kSums) {
                 _mm256_store_pd(values.stripe + 4 * v, r.stripe[v]);
                 _mm256_store_pd(values.tia + 4 * v, r.tia[v]);
             }
         }
-        for (unsigned bits = flagged | periodic | escaped; bits != 0; bits &= bits - 1) {
+        bool refilled = false;
+        for (unsigned bits = periodic | escaped | broken; bits != 0; bits &= bits - 1) {
             const int k = __builtin_ctz(bits);
-            if (col_[k] < 0) continue;  // idle lanes are NaN too
+            if (col_[k] < 0) continue;  // idle lanes are NaN
             FinishLane(r, k, values, periodic >> k & 1, escaped >> k & 1);
+            refilled |= col_[k] >= 0;
         }
+        return refilled;
     }
 
-    // Both finishing tests as sign bits, without compares: R^2 - P is
-    // negative exactly when P > R^2, and dist - eps exactly when dist < eps
-    // (a difference of distinct doubles is never zero). Every lane here is at
-    // i >= 32, so the periodicity test is on in all of them. Idle lanes carry
-    // a positive NaN, which every step propagates with its sign.
-    static __m256d SignTests(const Lanes& r, int v, __m256d p, __m256d bailout, __m256d epsilon) {
-        const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
-        const __m256d ey = _mm256_sub_pd(r.zy[v], r.refY[v]);
-        const __m256d dist = _mm256_fmadd_pd(ex, ex, _mm256_mul_pd(ey, ey));
-        return _mm256_or_pd(_mm256_sub_pd(dist, epsilon), _mm256_sub_pd(bailout, p));
+    // The finishing tests of the fast loop as sign bits: P > R^2, and
+    // |zx - refX| < near. Non-negative doubles order as their bit patterns
+    // do as integers, so each test is a 64-bit integer difference whose sign
+    // bit is set exactly when the test holds; integer work runs beside the
+    // floating-point steps instead of competing with them. The squared
+    // distance to the reference is below epsilon only when the second test
+    // holds (near is a hair above its square root), so the one difference
+    // stands in for the distance; when a test fires, the exact tests settle
+    // the pass. Every lane here is at i >= 32, so the periodicity test is on
+    // in all of them. A negative NaN (idle lanes; an orbit that overflowed,
+    // which then runs to the limit, as the algorithm would run it) is a
+    // negative integer and fires neither test.
+    static __m256i FastTests(const Lanes& r, int v, __m256d p, __m256i bailoutBits, __m256i nearBits) {
+        const __m256i magnitude = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF);
+        const __m256i ex = _mm256_and_si256(_mm256_castpd_si256(_mm256_sub_pd(r.zx[v], r.refX[v])), magnitude);
+        return _mm256_or_si256(_mm256_sub_epi64(ex, nearBits),
+                               _mm256_sub_epi64(bailoutBits, _mm256_castpd_si256(p)));
     }
 
     // Lanes whose orbit came back to the reference point; an ordered compare
@@ -286,10 +325,10 @@ private:
 
     // Writes and refills lane k (of all vectors), which finished in this
     // pass. The periodicity test comes before the escape test, so it wins a
-    // tie. A lane that the sign tests flag but neither exact test confirms
-    // has an orbit that overflowed to infinity or NaN (possible only with
-    // absurd bailout radii or coordinates): it can never escape nor close, so
-    // the algorithm runs it to the limit, and it is settled as such now.
+    // tie. A lane that neither exact test finishes here has an orbit that
+    // overflowed to NaN (possible only with absurd bailout radii or
+    // coordinates): it can never escape nor close, so the algorithm runs it
+    // to the limit, and it is settled as such now.
     void FinishLane(Lanes& r, int k, const LaneValues& values, bool periodic, bool escaped) {
         const int32_t col = col_[k];
         const int32_t i = static_cast<int32_t>(pass_ - start_[k] + kPeriodStart);
@@ -441,37 +480,24 @@ private:
         return &survivors_[survivorNext_++];
     }
 
-    // What the opening keeps of each lane that escapes, captured in the step
-    // it escapes by blends under the mask of lanes escaping now; lanes that
-    // escaped before keep iterating (unread) but are out of the running mask.
-    struct OpeningEscapes {
-        __m256d at[kVectors], p[kVectors], stripe[kVectors], tia[kVectors];
+    // What the opening keeps of each lane: its iteration count and, from the
+    // pass it escapes in, its squared modulus and sums. A lane counts the
+    // passes it is still running after its test, so an escaped lane's count
+    // is its escape index and a survivor's the opening's length. The values
+    // are taken without a branch: `now` (the lanes escaping in this pass) is
+    // all ones in exactly one pass of each escaping lane, so or-ing in the
+    // masked values leaves each lane the ones of that pass. Escaped lanes
+    // keep iterating (towards infinity, then NaN) but are no longer read.
+    struct OpeningState {
+        __m256i count[kVectors];
+        __m256d p[kVectors], stripe[kVectors], tia[kVectors];
     };
-
-    // Captures the lanes of the opening that escape at iteration i (`now`)
-    // and takes them out of `running`. Returns whether any lane still runs.
-    static bool CaptureOpeningEscapes(OpeningEscapes& e, const Lanes& g, __m256d* running, const __m256d* now,
-                                      const __m256d* p, int32_t i) {
-        const __m256d index = _mm256_set1_pd(i);
-        __m256d anyRunning = _mm256_setzero_pd();
-        for (int v = 0; v < kVectors; ++v) {
-            e.at[v] = _mm256_blendv_pd(e.at[v], index, now[v]);
-            e.p[v] = _mm256_blendv_pd(e.p[v], p[v], now[v]);
-            if constexpr (kSums) {
-                e.stripe[v] = _mm256_blendv_pd(e.stripe[v], g.stripe[v], now[v]);
-                e.tia[v] = _mm256_blendv_pd(e.tia[v], g.tia[v], now[v]);
-            }
-            running[v] = _mm256_andnot_pd(now[v], running[v]);
-            anyRunning = _mm256_or_pd(anyRunning, running[v]);
-        }
-        return _mm256_movemask_pd(anyRunning) != 0;
-    }
 
     // Runs the opening for up to twelve columns; unused lanes iterate c = 0,
     // which never escapes, and are not read.
     void RunOpening(const int32_t* cols, int count) {
         Lanes g;
-        OpeningEscapes e;
+        OpeningState e;
         __m256d running[kVectors];
         const __m256d zero = _mm256_setzero_pd();
         const __m256d cy = _mm256_set1_pd(setup_.y);
@@ -485,33 +511,37 @@ private:
             const __m128i col = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + 4 * v));
             g.cx[v] = _mm256_and_pd(_mm256_fmadd_pd(_mm256_cvtepi32_pd(col), step, origin), running[v]);
             g.zx[v] = g.zy[v] = g.refX[v] = g.refY[v] = zero;
+            e.count[v] = _mm256_setzero_si256();
+            e.p[v] = zero;
             if constexpr (kSums) {
                 g.stripe[v] = g.tia[v] = g.prevP[v] = zero;
+                e.stripe[v] = e.tia[v] = zero;
                 // |c| with the same fused rounding as kernel::Modulus.
                 g.cAbs[v] = _mm256_sqrt_pd(_mm256_fmadd_pd(g.cx[v], g.cx[v], _mm256_mul_pd(cy, cy)));
             }
-            // A lane that never escapes gets a harmless i = 0, P = 4 to take
-            // the logarithms of when a neighbour escapes; it is not written.
-            e.at[v] = e.stripe[v] = e.tia[v] = zero;
-            e.p[v] = _mm256_set1_pd(4.0);
         }
-        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
+        // P > R^2 as an integer compare of the bits, as in the long run (a
+        // lane's orbit may overflow after it escaped; it is out of `running`).
+        const __m256i bailoutBits = _mm256_castpd_si256(_mm256_set1_pd(setup_.bailoutSquared));
         const int32_t length = std::min(kPeriodStart, static_cast<int64_t>(setup_.maxIterations));
-        int32_t i = 0;
-        for (; i < length; ++i) {
-            __m256d zy2[kVectors], p[kVectors], now[kVectors];
-            __m256d anyNow = zero;
+        for (int32_t i = 0; i < length; ++i) {
+            __m256d zy2[kVectors], p[kVectors];
+            __m256d anyRunning = zero;
             for (int v = 0; v < kVectors; ++v) {
                 zy2[v] = _mm256_mul_pd(g.zy[v], g.zy[v]);
                 p[v] = _mm256_fmadd_pd(g.zx[v], g.zx[v], zy2[v]);
-                now[v] = _mm256_and_pd(_mm256_cmp_pd(p[v], bailout, _CMP_GT_OQ), running[v]);
-                anyNow = _mm256_or_pd(anyNow, now[v]);
+                const __m256d now = _mm256_and_pd(
+                    _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_castpd_si256(p[v]), bailoutBits)), running[v]);
+                running[v] = _mm256_xor_pd(running[v], now);
+                e.count[v] = _mm256_sub_epi64(e.count[v], _mm256_castpd_si256(running[v]));
+                e.p[v] = _mm256_or_pd(e.p[v], _mm256_and_pd(p[v], now));
+                if constexpr (kSums) {
+                    e.stripe[v] = _mm256_or_pd(e.stripe[v], _mm256_and_pd(g.stripe[v], now));
+                    e.tia[v] = _mm256_or_pd(e.tia[v], _mm256_and_pd(g.tia[v], now));
+                }
+                anyRunning = _mm256_or_pd(anyRunning, running[v]);
             }
-            // Escapes come on few of the passes: the captures (blends under
-            // the mask of lanes escaping now) run only on those.
-            if (_mm256_movemask_pd(anyNow) != 0) {
-                if (!CaptureOpeningEscapes(e, g, running, now, p, i)) break;
-            }
+            if (_mm256_testz_pd(anyRunning, anyRunning)) break;
             if (i == kPeriodStart - 2) {
                 for (int v = 0; v < kVectors; ++v) {
                     g.refX[v] = g.zx[v];
@@ -528,33 +558,51 @@ private:
             stillRunning |= static_cast<unsigned>(_mm256_movemask_pd(running[v])) << (4 * v);
         }
         WriteOpeningEscapes(e, cols, count, stillRunning);
-        if (stillRunning != 0) KeepOpeningSurvivors(g, cols, stillRunning, i);
+        if (stillRunning != 0) KeepOpeningSurvivors(g, cols, stillRunning, length);
     }
 
     // Writes the outputs of the lanes of the first `count` that escaped, the
     // smooth counts four at a time; a vector without an escaped lane (all of
-    // them on a deep view) skips its logarithms.
-    void WriteOpeningEscapes(const OpeningEscapes& e, const int32_t* cols, int count, unsigned stillRunning) {
-        const unsigned escaped = ((1u << count) - 1) & ~stillRunning;
+    // them on a deep view) skips its logarithms. A block of consecutive
+    // columns that all escaped (most of a wide view) is stored whole.
+    void WriteOpeningEscapes(const OpeningState& e, const int32_t* cols, int count, unsigned stillRunning) {
+        const unsigned all = (1u << count) - 1;
+        const unsigned escaped = all & ~stillRunning;
         if (escaped == 0) return;
-        alignas(32) double at[kLanes];
-        alignas(16) float smooth[kLanes], stripe[kLanes], tia[kLanes];
+        alignas(16) float smooth[kLanes], stripe[kLanes] = {}, tia[kLanes] = {};
         const __m256d one = _mm256_set1_pd(1.0);
+        // Counts are small non-negative integers: under the exponent of 2^52
+        // they are the low bits of that double, which converts them exactly.
+        const __m256i twoTo52 = _mm256_castpd_si256(_mm256_set1_pd(4503599627370496.0));
+        __m256i total = _mm256_setzero_si256();
         for (int v = 0; v < kVectors; ++v) {
-            if ((escaped >> (4 * v) & 15) == 0) continue;
-            _mm256_store_pd(at + 4 * v, e.at[v]);
-            _mm_store_ps(smooth + 4 * v, kernel::SmoothCounts(e.at[v], e.p[v], setup_.maxIterations));
+            const unsigned bits = escaped >> (4 * v) & 15;
+            if (bits == 0) continue;
+            const __m256d at = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(e.count[v], twoTo52)),
+                                             _mm256_castsi256_pd(twoTo52));
+            _mm_store_ps(smooth + 4 * v, kernel::SmoothCounts(at, e.p[v], setup_.maxIterations));
+            total = _mm256_add_epi64(total, _mm256_and_si256(e.count[v], _mm256_castpd_si256(LaneBits(bits))));
             if constexpr (kSums) {
                 // The sums hold the i terms of iterates 0..i-1; the divisor is i + 1.
-                const __m256d divisor = _mm256_add_pd(e.at[v], one);
+                const __m256d divisor = _mm256_add_pd(at, one);
                 _mm_store_ps(stripe + 4 * v, _mm256_cvtpd_ps(_mm256_div_pd(e.stripe[v], divisor)));
                 _mm_store_ps(tia + 4 * v, _mm256_cvtpd_ps(_mm256_div_pd(e.tia[v], divisor)));
             }
         }
+        alignas(32) int64_t sum[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sum), total);
+        iterations_ += sum[0] + sum[1] + sum[2] + sum[3];
+        if (count == kLanes && escaped == all && cols[kLanes - 1] - cols[0] == kLanes - 1) {
+            for (int v = 0; v < kVectors; ++v) {
+                _mm_storeu_ps(out_.smoothIter + cols[0] + 4 * v, _mm_load_ps(smooth + 4 * v));
+                _mm_storeu_ps(out_.stripeAvg + cols[0] + 4 * v, _mm_load_ps(stripe + 4 * v));
+                _mm_storeu_ps(out_.tiaAvg + cols[0] + 4 * v, _mm_load_ps(tia + 4 * v));
+            }
+            return;
+        }
         for (unsigned bits = escaped; bits != 0; bits &= bits - 1) {
             const int j = __builtin_ctz(bits);
-            out_.Write(cols[j], smooth[j], kSums ? stripe[j] : 0.0f, kSums ? tia[j] : 0.0f);
-            iterations_ += static_cast<int64_t>(at[j]);
+            out_.Write(cols[j], smooth[j], stripe[j], tia[j]);
         }
     }
 
