@@ -78,41 +78,72 @@ struct alignas(32) LaneValues {
 // The pass of an idle lane's events: never.
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
-// Escaped samples waiting for their smooth count, which is taken four at a
-// time outside the iteration loop.
+// Escaped samples waiting for their smooth count. The count's two
+// logarithms form a long chain of dependent operations; taken right as
+// samples escape, each would stall the loop around it, while a queue of them
+// taken together keeps the core busy with independent groups of four.
 class EscapeQueue {
 public:
     explicit EscapeQueue(const SampleRowSetup& setup, const SampleOutputs& out)
         : maxIterations_(setup.maxIterations), out_(out) {}
 
+    // One sample: it takes the next lane of the last group.
     void Push(int32_t col, int32_t i, double p) {
+        if (count_ == kCapacity) Flush();
         col_[count_] = col;
         i_[count_] = i;
         p_[count_] = p;
-        if (++count_ == kCapacity) Flush();
+        lanes_[count_ / 4] |= 1u << (count_ % 4);
+        ++count_;
+    }
+
+    // A group of four lanes at the columns `cols`, of which those in the
+    // mask `lanes` are samples; the others are not written.
+    void PushFour(const int32_t* cols, unsigned lanes, __m256d i, __m256d p) {
+        count_ = (count_ + 3) & ~3;  // a group of its own
+        if (count_ == kCapacity) Flush();
+        std::copy(cols, cols + 4, col_ + count_);
+        _mm256_store_pd(i_ + count_, i);
+        _mm256_store_pd(p_ + count_, p);
+        // Columns of the opening's queue ascend, so a span of three is four
+        // neighbours, which take one store.
+        const bool neighbours = lanes == 15 && cols[3] - cols[0] == 3;
+        lanes_[count_ / 4] = lanes | (neighbours ? kNeighbours : 0u);
+        count_ += 4;
     }
 
     void Flush() {
-        // Pad to whole groups with a harmless sample whose count is discarded.
-        for (int k = count_; k % 4 != 0; ++k) {
-            i_[k] = 0.0;
-            p_[k] = 4.0;
-        }
         alignas(16) float counts[4];
         for (int k = 0; k < count_; k += 4) {
-            _mm_store_ps(counts, kernel::SmoothCounts(_mm256_load_pd(i_ + k), _mm256_load_pd(p_ + k),
-                                                      maxIterations_));
-            for (int j = k; j < std::min(k + 4, count_); ++j) out_.smoothIter[col_[j]] = counts[j - k];
+            const unsigned lanes = lanes_[k / 4] & 15;
+            const bool neighbours = (lanes_[k / 4] & kNeighbours) != 0;
+            lanes_[k / 4] = 0;
+            // Lanes without a sample get a harmless i = 0, P = 4.
+            const __m256d real = LaneBits(lanes);
+            const __m256d i = _mm256_and_pd(_mm256_load_pd(i_ + k), real);
+            const __m256d p = _mm256_blendv_pd(_mm256_set1_pd(4.0), _mm256_load_pd(p_ + k), real);
+            const __m128 smooth = kernel::SmoothCounts(i, p, maxIterations_);
+            if (neighbours) {
+                _mm_storeu_ps(out_.smoothIter + col_[k], smooth);
+                continue;
+            }
+            _mm_store_ps(counts, smooth);
+            for (unsigned bits = lanes; bits != 0; bits &= bits - 1) {
+                const int j = __builtin_ctz(bits);
+                out_.smoothIter[col_[k + j]] = counts[j];
+            }
         }
         count_ = 0;
     }
 
 private:
     static constexpr int kCapacity = 64;
+    static constexpr unsigned kNeighbours = 16;  // beside the four lane bits
     const int32_t maxIterations_;
     const SampleOutputs out_;
     int count_ = 0;
     int32_t col_[kCapacity];
+    unsigned lanes_[kCapacity / 4] = {};
     alignas(32) double i_[kCapacity];
     alignas(32) double p_[kCapacity];
 };
@@ -561,15 +592,14 @@ private:
         if (stillRunning != 0) KeepOpeningSurvivors(g, cols, stillRunning, length);
     }
 
-    // Writes the outputs of the lanes of the first `count` that escaped, the
-    // smooth counts four at a time; a vector without an escaped lane (all of
-    // them on a deep view) skips its logarithms. A block of consecutive
-    // columns that all escaped (most of a wide view) is stored whole.
+    // Writes the outputs of the lanes of the first `count` that escaped; their
+    // smooth counts go to the queue, four lanes at a time, and a vector
+    // without an escaped lane (all of them on a deep view) adds nothing.
     void WriteOpeningEscapes(const OpeningState& e, const int32_t* cols, int count, unsigned stillRunning) {
         const unsigned all = (1u << count) - 1;
         const unsigned escaped = all & ~stillRunning;
         if (escaped == 0) return;
-        alignas(16) float smooth[kLanes], stripe[kLanes] = {}, tia[kLanes] = {};
+        alignas(16) float stripe[kLanes] = {}, tia[kLanes] = {};
         const __m256d one = _mm256_set1_pd(1.0);
         // Counts are small non-negative integers: under the exponent of 2^52
         // they are the low bits of that double, which converts them exactly.
@@ -580,7 +610,7 @@ private:
             if (bits == 0) continue;
             const __m256d at = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(e.count[v], twoTo52)),
                                              _mm256_castsi256_pd(twoTo52));
-            _mm_store_ps(smooth + 4 * v, kernel::SmoothCounts(at, e.p[v], setup_.maxIterations));
+            escapes_.PushFour(cols + 4 * v, bits, at, e.p[v]);
             total = _mm256_add_epi64(total, _mm256_and_si256(e.count[v], _mm256_castpd_si256(LaneBits(bits))));
             if constexpr (kSums) {
                 // The sums hold the i terms of iterates 0..i-1; the divisor is i + 1.
@@ -594,7 +624,6 @@ private:
         iterations_ += sum[0] + sum[1] + sum[2] + sum[3];
         if (count == kLanes && escaped == all && cols[kLanes - 1] - cols[0] == kLanes - 1) {
             for (int v = 0; v < kVectors; ++v) {
-                _mm_storeu_ps(out_.smoothIter + cols[0] + 4 * v, _mm_load_ps(smooth + 4 * v));
                 _mm_storeu_ps(out_.stripeAvg + cols[0] + 4 * v, _mm_load_ps(stripe + 4 * v));
                 _mm_storeu_ps(out_.tiaAvg + cols[0] + 4 * v, _mm_load_ps(tia + 4 * v));
             }
@@ -602,7 +631,8 @@ private:
         }
         for (unsigned bits = escaped; bits != 0; bits &= bits - 1) {
             const int j = __builtin_ctz(bits);
-            out_.Write(cols[j], smooth[j], stripe[j], tia[j]);
+            out_.stripeAvg[cols[j]] = stripe[j];
+            out_.tiaAvg[cols[j]] = tia[j];
         }
     }
 
