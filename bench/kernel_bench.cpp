@@ -6,6 +6,7 @@
 // implementation written straight from the algorithm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -42,15 +43,11 @@ void RunRows(RowFunction rowFunction, const fractal::RenderParams& p) {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds for one pass over the rows, the best of three.
+// Seconds for one pass over the rows by `rowFunction`.
 double SecondsOf(RowFunction rowFunction, const fractal::RenderParams& p) {
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        const Clock::time_point start = Clock::now();
-        RunRows(rowFunction, p);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+    const Clock::time_point start = Clock::now();
+    RunRows(rowFunction, p);
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void SetRates(benchmark::State& state, int viewIndex) {
@@ -71,16 +68,19 @@ void BM_Kernel(benchmark::State& state) {
     SetRates(state, view);
 }
 
-// The speed-up over both scalar baselines, each timed best of three in this
-// run, side by side with the vector path timed the same way.
+// The speed-up over both scalar baselines. The three run in turn, five
+// rounds, and each keeps its best time: on a shared machine whose speed
+// drifts, every round sees the three under much the same conditions.
 void BM_KernelSpeedup(benchmark::State& state) {
     const int view = static_cast<int>(state.range(0));
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
-    double vector = 0.0, scalar = 0.0, plain = 0.0;
+    double vector = 1e30, scalar = 1e30, plain = 1e30;
     for (auto _ : state) {
-        vector = SecondsOf(fractal::IterateSampleRowCounted, p);
-        scalar = SecondsOf(fractal::IterateSampleRowScalar, p);
-        plain = SecondsOf(bench::PlainScalarSampleRow, p);
+        for (int round = 0; round < 5; ++round) {
+            vector = std::min(vector, SecondsOf(fractal::IterateSampleRowCounted, p));
+            scalar = std::min(scalar, SecondsOf(fractal::IterateSampleRowScalar, p));
+            plain = std::min(plain, SecondsOf(bench::PlainScalarSampleRow, p));
+        }
     }
     state.counters["x_scalar_path"] = scalar / vector;
     state.counters["x_plain_scalar"] = plain / vector;

@@ -176,6 +176,12 @@ public:
     }
 
 private:
+    // The state of a sample that goes on past the opening, at i = 32.
+    struct Survivor {
+        int32_t col;
+        double zx, zy, refX, refY, stripe, tia, prevP;
+    };
+
     // ---- the long run: i >= 32, lanes refilled as they finish --------------------
     //
     // All lanes step once per pass, so a lane's i is pass_ - start_ + 32: the
@@ -274,12 +280,11 @@ private:
     }
 
     // The loop stopped at pass_ because some lane may have finished: the exact
-    // tests decide. Finished lanes are written and refilled, and the lanes
-    // refilled are tested at this pass too; then the pass completes (its
+    // tests decide. Finished lanes are written and refilled (a sample joins a
+    // lane only if it goes on past this pass); then the pass completes (its
     // references, the limit, the step) and the fast loop goes on.
     void SettlePass(Lanes& r) {
-        while (FinishLanes(r)) {
-        }
+        FinishLanes(r);
         if (pass_ == refAt_) TakeReferences(r, pass_);
         if (pass_ == limitAt_) {
             FinishAtLimit(r);
@@ -296,9 +301,8 @@ private:
 
     // Writes and refills the lanes that finish at pass_ by the exact tests.
     // The tests of all vectors are gathered into twelve-bit masks first, so
-    // only the finished lanes are visited, with no branch per vector. Returns
-    // whether a lane took a new sample (which has yet to be tested).
-    bool FinishLanes(Lanes& r) {
+    // only the finished lanes are visited, with no branch per vector.
+    void FinishLanes(Lanes& r) {
         LaneValues values;
         unsigned periodic = 0, escaped = 0, broken = 0;
         for (int v = 0; v < kVectors; ++v) {
@@ -312,14 +316,11 @@ private:
                 _mm256_store_pd(values.tia + 4 * v, r.tia[v]);
             }
         }
-        bool refilled = false;
         for (unsigned bits = periodic | escaped | broken; bits != 0; bits &= bits - 1) {
             const int k = __builtin_ctz(bits);
             if (col_[k] < 0) continue;  // idle lanes are NaN
             FinishLane(r, k, values, periodic >> k & 1, escaped >> k & 1);
-            refilled |= col_[k] >= 0;
         }
-        return refilled;
     }
 
     // The finishing tests of the fast loop as sign bits: P > R^2, and
@@ -428,6 +429,7 @@ private:
     // row has none left. Only that lane of each vector changes.
     void Refill(Lanes& r, int v, int lane) {
         const Survivor* s = NextSurvivor();
+        while (s != nullptr && FinishesOnArrival(*s)) s = NextSurvivor();
         const int32_t col = s != nullptr ? s->col : -1;
         const bool wasActive = col_[4 * v + lane] >= 0;
         col_[4 * v + lane] = col;
@@ -465,6 +467,26 @@ private:
         }
     }
 
+    // A sample that finishes at i = 32, the pass it would join a lane at, is
+    // settled here by the same exact tests as FinishLanes, in the same order;
+    // so the lanes only ever hold samples that this pass's tests pass.
+    bool FinishesOnArrival(const Survivor& s) {
+        const double ex = s.zx - s.refX, ey = s.zy - s.refY;
+        const double p = std::fma(s.zx, s.zx, s.zy * s.zy);
+        if (std::fma(ex, ex, ey * ey) < kernel::kPeriodEpsilon) {
+            iterations_ += kPeriodStart;
+            WriteInside(s.col, s.stripe, s.tia, kPeriodStart);
+        } else if (p > setup_.bailoutSquared) {
+            WriteEscape(s.col, kPeriodStart, p, s.stripe, s.tia);
+        } else if (std::isnan(p)) {
+            iterations_ += setup_.maxIterations;
+            WriteInside(s.col, s.stripe, s.tia, setup_.maxIterations);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // Idle lanes hold NaN, which fails every test: they never finish. Their
     // sums stay finite but are never read.
     static void SetIdle(Lanes& r, int v, __m256d m) {
@@ -491,12 +513,6 @@ private:
     // opening tests escapes only and keeps z at i = 30 as the reference.
     // A block ends when its last lane escapes; the samples still running at
     // i = 32 queue up, with their state, for the refilled lanes above.
-
-    // The state of a sample that goes on past the opening, at i = 32.
-    struct Survivor {
-        int32_t col;
-        double zx, zy, refX, refY, stripe, tia, prevP;
-    };
 
     // The next sample to refill a lane with, or null when the row has none left.
     const Survivor* NextSurvivor() {
