@@ -32,13 +32,12 @@ namespace {
 using kernel::SampleOutputs;
 using kernel::SampleRowSetup;
 
-// Idle lanes hold a NaN with the sign bit set, which the fast loop's tests
-// pass over (see FastTests).
-constexpr double kNaN = -std::numeric_limits<double>::quiet_NaN();
+// Idle lanes hold NaN, which the fast loop's tests pass over (see FastTests).
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int64_t kPeriodStart = kernel::kPeriodStart;
-// |zx - refX| below this is necessary for a squared distance below the
-// periodicity epsilon: its square root, with a margin for rounding.
-constexpr double kNearReference = 1.000001e-14;
+// (zx - refX)^2 below this is necessary for a squared distance below the
+// periodicity epsilon: the epsilon with a margin for rounding.
+constexpr double kNearSquared = 1.000001e-28;
 
 // Vectors in flight: enough independent chains to cover the FMA latency.
 constexpr int kVectors = 3;
@@ -199,18 +198,18 @@ private:
     // inside the loop, on the rare pass that is some lane's reference point.
     bool RunUntilStop(Lanes& r) {
         const __m256d cy = _mm256_set1_pd(setup_.y);
-        const __m256i bailoutBits = _mm256_castpd_si256(_mm256_set1_pd(setup_.bailoutSquared));
-        const __m256i nearBits = _mm256_castpd_si256(_mm256_set1_pd(kNearReference));
+        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
+        const __m256d nearSquared = _mm256_set1_pd(kNearSquared);
         int64_t nextEvent = std::min(refAt_, limitAt_);
         for (int64_t pass = pass_;; ++pass) {
             __m256d zy2[kVectors], p[kVectors];
-            __m256i signs = _mm256_setzero_si256();
+            __m256d lowest = _mm256_setzero_pd();
             for (int v = 0; v < kVectors; ++v) {
                 zy2[v] = _mm256_mul_pd(r.zy[v], r.zy[v]);
                 p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
-                signs = _mm256_or_si256(signs, FastTests(r, v, p[v], bailoutBits, nearBits));
+                lowest = _mm256_min_pd(FastTests(r, v, p[v], bailout, nearSquared), lowest);
             }
-            if (!_mm256_testz_pd(_mm256_castsi256_pd(signs), _mm256_castsi256_pd(signs))) {
+            if (!_mm256_testz_pd(lowest, lowest)) {
                 pass_ = pass;
                 return false;
             }
@@ -323,23 +322,20 @@ private:
         }
     }
 
-    // The finishing tests of the fast loop as sign bits: P > R^2, and
-    // |zx - refX| < near. Non-negative doubles order as their bit patterns
-    // do as integers, so each test is a 64-bit integer difference whose sign
-    // bit is set exactly when the test holds; integer work runs beside the
-    // floating-point steps instead of competing with them. The squared
-    // distance to the reference is below epsilon only when the second test
-    // holds (near is a hair above its square root), so the one difference
-    // stands in for the distance; when a test fires, the exact tests settle
-    // the pass. Every lane here is at i >= 32, so the periodicity test is on
-    // in all of them. A negative NaN (idle lanes; an orbit that overflowed,
-    // which then runs to the limit, as the algorithm would run it) is a
-    // negative integer and fires neither test.
-    static __m256i FastTests(const Lanes& r, int v, __m256d p, __m256i bailoutBits, __m256i nearBits) {
-        const __m256i magnitude = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF);
-        const __m256i ex = _mm256_and_si256(_mm256_castpd_si256(_mm256_sub_pd(r.zx[v], r.refX[v])), magnitude);
-        return _mm256_or_si256(_mm256_sub_epi64(ex, nearBits),
-                               _mm256_sub_epi64(bailoutBits, _mm256_castpd_si256(p)));
+    // The finishing tests of the fast loop, as the sign of a difference each:
+    // R^2 - P is negative exactly when P > R^2, and (zx - refX)^2 - near^2,
+    // fused, when the real parts of z and its reference are that close. The
+    // squared distance to the reference is below epsilon only then (near^2 is
+    // a hair above it), so the one difference stands in for the distance;
+    // when a test fires, the exact tests settle the pass. Every lane here is
+    // at i >= 32, so the periodicity test is on in all of them. The lower of
+    // the two is negative when either is. A NaN (idle lanes; an orbit that
+    // overflowed, which then runs to the limit, as the algorithm would run
+    // it) fires nothing: the minimum of a NaN and x is x, and the caller
+    // folds these results into its running minimum as the first operand.
+    static __m256d FastTests(const Lanes& r, int v, __m256d p, __m256d bailout, __m256d nearSquared) {
+        const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
+        return _mm256_min_pd(_mm256_sub_pd(bailout, p), _mm256_fmsub_pd(ex, ex, nearSquared));
     }
 
     // Lanes whose orbit came back to the reference point; an ordered compare
