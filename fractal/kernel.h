@@ -20,6 +20,14 @@ int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, i
                                 int32_t sampleRows, float* smoothIter, float* stripeAvg,
                                 float* tiaAvg);
 
+// IterateSampleRowCounted with the vector loop's cheap periodicity test
+// widened: it stops whenever (zx - refX)^2 < nearSquared and leaves the
+// verdict to the exact tests. The results must not depend on it; tests pass a
+// wide one to run the exact settling on almost every pass.
+int64_t IterateSampleRowWithPrefilter(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
+                                      int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg,
+                                      double nearSquared);
+
 // The scalar reference: the same row, one sample at a time, with the same
 // rounding as the vector path. Returns the number of iterations (z <- z^2 + c
 // steps) it ran over the whole row, which the benchmarks use to count work.

@@ -150,8 +150,9 @@ private:
 template <bool kSums>
 class VectorRowKernel {
 public:
-    VectorRowKernel(const SampleRowSetup& setup, int32_t columns, const SampleOutputs& out)
-        : setup_(setup), columns_(columns), out_(out), escapes_(setup, out) {
+    VectorRowKernel(const SampleRowSetup& setup, int32_t columns, const SampleOutputs& out,
+                    double nearSquared = kNearSquared)
+        : setup_(setup), columns_(columns), out_(out), nearSquared_(nearSquared), escapes_(setup, out) {
         std::fill(std::begin(col_), std::end(col_), -1);
         std::fill(std::begin(lastPass_), std::end(lastPass_), kNever);
     }
@@ -199,7 +200,7 @@ private:
     bool RunUntilStop(Lanes& r) {
         const __m256d cy = _mm256_set1_pd(setup_.y);
         const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
-        const __m256d nearSquared = _mm256_set1_pd(kNearSquared);
+        const __m256d nearSquared = _mm256_set1_pd(nearSquared_);
         int64_t nextEvent = std::min(refAt_, limitAt_);
         for (int64_t pass = pass_;; ++pass) {
             __m256d zy2[kVectors], p[kVectors];
@@ -714,6 +715,7 @@ private:
     const SampleRowSetup setup_;
     const int32_t columns_;
     const SampleOutputs out_;
+    const double nearSquared_;
     EscapeQueue escapes_;
     int32_t col_[kLanes];
     // Per lane: the pass at which it was at i = 32 and the pass of its last
@@ -736,20 +738,27 @@ private:
 
 }  // namespace
 
-int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
-                                int32_t sampleRows, float* smoothIter, float* stripeAvg,
-                                float* tiaAvg) {
+int64_t IterateSampleRowWithPrefilter(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
+                                      int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg,
+                                      double nearSquared) {
     const kernel::SampleRowSetup setup =
         kernel::MakeSampleRowSetup(params, sampleRow, sampleCols, sampleRows);
     const kernel::SampleOutputs out{smoothIter, stripeAvg, tiaAvg};
     // Whole groups of four go through the vector loop, the rest one at a time.
     const int32_t vectorColumns = sampleCols - sampleCols % 4;
-    int64_t iterations = setup.sums ? VectorRowKernel<true>(setup, vectorColumns, out).Run()
-                                    : VectorRowKernel<false>(setup, vectorColumns, out).Run();
+    int64_t iterations = setup.sums ? VectorRowKernel<true>(setup, vectorColumns, out, nearSquared).Run()
+                                    : VectorRowKernel<false>(setup, vectorColumns, out, nearSquared).Run();
     for (int32_t col = vectorColumns; col < sampleCols; ++col) {
         iterations += kernel::IterateSample(setup, col, out);
     }
     return iterations;
+}
+
+int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
+                                int32_t sampleRows, float* smoothIter, float* stripeAvg,
+                                float* tiaAvg) {
+    return IterateSampleRowWithPrefilter(params, sampleRow, sampleCols, sampleRows, smoothIter, stripeAvg,
+                                         tiaAvg, kNearSquared);
 }
 
 void IterateSampleRow(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,

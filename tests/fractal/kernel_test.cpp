@@ -208,6 +208,16 @@ TEST_P(KernelRowTest, VectorPathMatchesScalarReference) {
             const float s = vec.smooth[col];
             ASSERT_TRUE(s == max || (s >= 0.01f && s <= max - 1.0f)) << s;
         }
+        // The loop's cheap test only decides when the exact tests look: widened
+        // so that they run on almost every pass, nothing may change.
+        for (double nearSquared : {1e-4, 1e300}) {
+            RowOutputs wide(c.cols);
+            IterateSampleRowWithPrefilter(params, row, c.cols, 41, wide.smooth.data(), wide.stripe.data(),
+                                          wide.tia.data(), nearSquared);
+            ASSERT_EQ(wide.smooth, vec.smooth) << nearSquared;
+            ASSERT_EQ(wide.stripe, vec.stripe) << nearSquared;
+            ASSERT_EQ(wide.tia, vec.tia) << nearSquared;
+        }
         // The benchmarks count work with the vector path: lane by lane, the same total.
         RowOutputs counted(c.cols);
         EXPECT_EQ(IterateSampleRowCounted(params, row, c.cols, 41, counted.smooth.data(),
