@@ -35,6 +35,8 @@ using kernel::SampleRowSetup;
 // Idle lanes hold NaN, which the fast loop's tests pass over (see FastTests).
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int64_t kPeriodStart = kernel::kPeriodStart;
+// Where an opening whose lanes all survive its first 32 iterations ends.
+constexpr int32_t kExtendedOpening = 2 * kPeriodStart;
 // (zx - refX)^2 below this is necessary for a squared distance below the
 // periodicity epsilon: the epsilon with a margin for rounding.
 constexpr double kNearSquared = 1.000001e-28;
@@ -176,9 +178,11 @@ public:
     }
 
 private:
-    // The state of a sample that goes on past the opening, at i = 32.
+    // The state of a sample that goes on past the opening, at its i (32, or
+    // up to 64 after an extended opening) before that iteration's tests.
     struct Survivor {
         int32_t col;
+        int32_t i;
         double zx, zy, refX, refY, stripe, tia, prevP;
     };
 
@@ -446,15 +450,17 @@ private:
         put(r.zy[v], s->zy);
         put(r.refX[v], s->refX);
         put(r.refY[v], s->refY);
-        // At i = 32 now; the next reference is at i = 62, the last pass at
+        // At iteration s->i now (the lane's i is pass - start + 32); the
+        // next reference point 2^n - 2 is at or after it, the last pass at
         // i = maxIterations - 1. A refill never moves limitAt_ later than a
         // lane already running, but its reference may come first.
         const int k = 4 * v + lane;
-        start_[k] = pass_;
-        put(r.start[v], static_cast<double>(pass_));
-        put(r.refAt[v], static_cast<double>(pass_ + 62 - kPeriodStart));
-        refAt_ = std::min(refAt_, pass_ + 62 - kPeriodStart);
-        lastPass_[k] = pass_ + setup_.maxIterations - 1 - kPeriodStart;
+        start_[k] = pass_ - (s->i - kPeriodStart);
+        put(r.start[v], static_cast<double>(start_[k]));
+        const int64_t refAt = pass_ + NextReferencePoint(s->i) - s->i;
+        put(r.refAt[v], static_cast<double>(refAt));
+        refAt_ = std::min(refAt_, refAt);
+        lastPass_[k] = pass_ + setup_.maxIterations - 1 - s->i;
         limitAt_ = std::min(limitAt_, lastPass_[k]);
         if constexpr (kSums) {
             put(r.stripe[v], s->stripe);
@@ -464,17 +470,24 @@ private:
         }
     }
 
-    // A sample that finishes at i = 32, the pass it would join a lane at, is
+    // Brent's reference points are i = 2^n - 2; the first at or after i.
+    static int32_t NextReferencePoint(int32_t i) {
+        int32_t point = 2 * kPeriodStart - 2;
+        while (point < i) point = 2 * point + 2;
+        return point;
+    }
+
+    // A sample that finishes at its i, the pass it would join a lane at, is
     // settled here by the same exact tests as FinishLanes, in the same order;
     // so the lanes only ever hold samples that this pass's tests pass.
     bool FinishesOnArrival(const Survivor& s) {
         const double ex = s.zx - s.refX, ey = s.zy - s.refY;
         const double p = std::fma(s.zx, s.zx, s.zy * s.zy);
         if (std::fma(ex, ex, ey * ey) < kernel::kPeriodEpsilon) {
-            iterations_ += kPeriodStart;
-            WriteInside(s.col, s.stripe, s.tia, kPeriodStart);
+            iterations_ += s.i;
+            WriteInside(s.col, s.stripe, s.tia, s.i);
         } else if (p > setup_.bailoutSquared) {
-            WriteEscape(s.col, kPeriodStart, p, s.stripe, s.tia);
+            WriteEscape(s.col, s.i, p, s.stripe, s.tia);
         } else if (std::isnan(p)) {
             iterations_ += setup_.maxIterations;
             WriteInside(s.col, s.stripe, s.tia, setup_.maxIterations);
@@ -602,7 +615,44 @@ private:
             stillRunning |= static_cast<unsigned>(_mm256_movemask_pd(running[v])) << (4 * v);
         }
         WriteOpeningEscapes(e, cols, count, stillRunning);
-        if (stillRunning != 0) KeepOpeningSurvivors(g, cols, stillRunning, length);
+        if (stillRunning == 0) return;
+        const bool extend = stillRunning == (1u << kLanes) - 1 && setup_.maxIterations > kExtendedOpening;
+        KeepOpeningSurvivors(g, cols, stillRunning, extend ? ExtendOpening(g) : length);
+    }
+
+    // A block whose lanes all run at i = 32 (every block of a deep view) goes
+    // on in lockstep to i = 64: the reference point at i = 62 is then one
+    // step for the whole block, where in the refilled lanes it would be a
+    // stop of the loop for each sample. The loop and its tests are those of
+    // the long run; at the first pass whose tests fire, or at 64, the lanes
+    // become survivors at that i, where their arrival settles what fired.
+    // Returns that i.
+    int32_t ExtendOpening(Lanes& g) const {
+        const __m256d cy = _mm256_set1_pd(setup_.y);
+        const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
+        const __m256d nearSquared = _mm256_set1_pd(nearSquared_);
+        int32_t i = kPeriodStart;
+        for (; i < kExtendedOpening; ++i) {
+            __m256d zy2[kVectors], p[kVectors];
+            __m256d lowest = _mm256_setzero_pd();
+            for (int v = 0; v < kVectors; ++v) {
+                zy2[v] = _mm256_mul_pd(g.zy[v], g.zy[v]);
+                p[v] = _mm256_fmadd_pd(g.zx[v], g.zx[v], zy2[v]);
+                lowest = _mm256_min_pd(FastTests(g, v, p[v], bailout, nearSquared), lowest);
+            }
+            if (!_mm256_testz_pd(lowest, lowest)) break;
+            if (i == kExtendedOpening - 2) {
+                for (int v = 0; v < kVectors; ++v) {
+                    g.refX[v] = g.zx[v];
+                    g.refY[v] = g.zy[v];
+                }
+            }
+            for (int v = 0; v < kVectors; ++v) {
+                if constexpr (kSums) AddOrbitSums(g, v, p[v]);
+                Step(g, v, zy2[v], cy);
+            }
+        }
+        return i;
     }
 
     // Writes the outputs of the lanes of the first `count` that escaped; their
@@ -672,7 +722,7 @@ private:
                 iterations_ += i;
                 WriteInside(cols[j], s, t, i);
             } else {
-                survivors_[survivorCount_++] = {cols[j], zx[j], zy[j], refX[j], refY[j], s, t,
+                survivors_[survivorCount_++] = {cols[j], i, zx[j], zy[j], refX[j], refY[j], s, t,
                                                 kSums ? prevP[j] : 0.0};
             }
         }
