@@ -172,6 +172,9 @@ const ViewCase kViews[] = {
     {"deep_limit_64", -0.743643887037151, 0.131825904205312, 3e-5, 64},
     {"deep_limit_65", -0.743643887037151, 0.131825904205312, 3e-5, 65},
     {"tia_view", -0.7453, 0.1127, 6.5e-4, 1000},
+    // Inside a period-3 bulb: orbits that close slowly, most of them against
+    // the reference point at 62, which blocks running together take.
+    {"bulb_slow", -0.1, 0.745, 0.02, 3000},
 };
 
 struct RowCase {
