@@ -35,8 +35,6 @@ using kernel::SampleRowSetup;
 // Idle lanes hold NaN, which the fast loop's tests pass over (see FastTests).
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int64_t kPeriodStart = kernel::kPeriodStart;
-// Where an opening whose lanes all survive its first 32 iterations ends.
-constexpr int32_t kExtendedOpening = 2 * kPeriodStart;
 // (zx - refX)^2 below this is necessary for a squared distance below the
 // periodicity epsilon: the epsilon with a margin for rounding.
 constexpr double kNearSquared = 1.000001e-28;
@@ -178,8 +176,8 @@ public:
     }
 
 private:
-    // The state of a sample that goes on past the opening, at its i (32, or
-    // up to 64 after an extended opening) before that iteration's tests.
+    // The state of a sample that goes on past the opening, at its i (32 or
+    // more) before that iteration's tests.
     struct Survivor {
         int32_t col;
         int32_t i;
@@ -616,23 +614,23 @@ private:
         }
         WriteOpeningEscapes(e, cols, count, stillRunning);
         if (stillRunning == 0) return;
-        const bool extend = stillRunning == (1u << kLanes) - 1 && setup_.maxIterations > kExtendedOpening;
+        const bool extend = stillRunning == (1u << kLanes) - 1 && setup_.maxIterations > kPeriodStart;
         KeepOpeningSurvivors(g, cols, stillRunning, extend ? ExtendOpening(g) : length);
     }
 
-    // A block whose lanes all run at i = 32 (every block of a deep view) goes
-    // on in lockstep to i = 64: the reference point at i = 62 is then one
-    // step for the whole block, where in the refilled lanes it would be a
-    // stop of the loop for each sample. The loop and its tests are those of
-    // the long run; at the first pass whose tests fire, or at 64, the lanes
-    // become survivors at that i, where their arrival settles what fired.
-    // Returns that i.
+    // A block whose lanes all run at i = 32 (most blocks of a deep view) goes
+    // on in lockstep until one of its samples finishes: Brent's reference
+    // points (62, 126, ...) are then one step for the whole block, where in
+    // the refilled lanes each would be a stop of the loop for each sample.
+    // The loop and its tests are those of the long run; at the first pass
+    // whose tests fire, or at the limit, the lanes become survivors at that
+    // i, where their arrival settles what fired. Returns that i.
     int32_t ExtendOpening(Lanes& g) const {
         const __m256d cy = _mm256_set1_pd(setup_.y);
         const __m256d bailout = _mm256_set1_pd(setup_.bailoutSquared);
         const __m256d nearSquared = _mm256_set1_pd(nearSquared_);
         int32_t i = kPeriodStart;
-        for (; i < kExtendedOpening; ++i) {
+        for (int32_t reference = 2 * kPeriodStart - 2; i < setup_.maxIterations; ++i) {
             __m256d zy2[kVectors], p[kVectors];
             __m256d lowest = _mm256_setzero_pd();
             for (int v = 0; v < kVectors; ++v) {
@@ -641,11 +639,12 @@ private:
                 lowest = _mm256_min_pd(FastTests(g, v, p[v], bailout, nearSquared), lowest);
             }
             if (!_mm256_testz_pd(lowest, lowest)) break;
-            if (i == kExtendedOpening - 2) {
+            if (i == reference) {
                 for (int v = 0; v < kVectors; ++v) {
                     g.refX[v] = g.zx[v];
                     g.refY[v] = g.zy[v];
                 }
+                reference = 2 * reference + 2;
             }
             for (int v = 0; v < kVectors; ++v) {
                 if constexpr (kSums) AddOrbitSums(g, v, p[v]);
