@@ -1,18 +1,19 @@
 // The AVX2 + FMA path of the escape-time kernel.
 //
-// Each lane of a four-wide double vector carries one sample, and several
-// vectors are in flight at once: one z <- z^2 + c step is a chain of about
-// eleven cycles of FMA latency, so interleaving independent vectors fills
-// those cycles with useful work. A sample goes through two stages:
+// Each lane of a four-wide double vector carries one sample, and three
+// vectors are in flight at once, so that independent steps fill the latency
+// of each z <- z^2 + c chain. A sample goes through two stages:
 //
-// - The opening: its first 32 iterations (or up to the limit), in blocks of
-//   twelve samples that all start together, with the escape test only. Most
-//   samples of a wide view end here, and a block settles them all at once.
-// - The long run: the samples still going at i = 32 continue in lanes that
-//   are refilled as they finish, so no lane idles while a slow neighbour runs
-//   to the limit. All lanes step once per pass, so a lane's i is the pass
-//   less the pass it started at: no vector counter, and Brent's reference
-//   points and the limit fall on passes known in advance.
+// - The opening: blocks of twelve samples that start together. The first 32
+//   iterations (or up to the limit) test escapes only; most samples of a wide
+//   view end there, and a block settles them all at once. A block whose
+//   samples all run past 32 goes on in lockstep until the first of them
+//   finishes, taking Brent's reference points once for the whole block.
+// - The long run: the samples still going when their block ends continue in
+//   lanes that are refilled as they finish, so no lane idles while a slow
+//   neighbour runs to the limit. All lanes step once per pass, so a lane's i
+//   is the pass less the pass it started at: no vector counter, and Brent's
+//   reference points and the limit fall on passes known in advance.
 //
 // Each sample gets exactly the values the scalar reference defines.
 #include <immintrin.h>
