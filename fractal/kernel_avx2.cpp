@@ -59,8 +59,8 @@ __m256d LaneBits(unsigned bits) {
 // The state of all lanes, kept in registers while the loop runs. There is no
 // per-lane counter: every lane steps once per pass, so a lane's i is the pass
 // number less `start`, the pass at which it was (or would have been) at
-// i = 32 (see
-// VectorRowKernel). `refAt` is the pass of the lane's next Brent reference.
+// i = 32 (see VectorRowKernel). `refAt` is the pass of the lane's next Brent
+// reference.
 // Both hold whole numbers as doubles (exact far beyond any pass count), so a
 // compare with the broadcast pass finds the lanes due. An idle lane holds NaN
 // in z, which fails every test, and +inf in refAt. (The opening uses the same
