@@ -208,13 +208,7 @@ private:
         int64_t nextEvent = std::min(refAt_, limitAt_);
         for (int64_t pass = pass_;; ++pass) {
             __m256d zy2[kVectors], p[kVectors];
-            __m256d lowest = _mm256_setzero_pd();
-            for (int v = 0; v < kVectors; ++v) {
-                zy2[v] = _mm256_mul_pd(r.zy[v], r.zy[v]);
-                p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
-                lowest = _mm256_min_pd(FastTests(r, v, p[v], bailout, nearSquared), lowest);
-            }
-            if (!_mm256_testz_pd(lowest, lowest)) {
+            if (TestsFire(r, zy2, p, bailout, nearSquared)) {
                 pass_ = pass;
                 return false;
             }
@@ -341,6 +335,18 @@ private:
     static __m256d FastTests(const Lanes& r, int v, __m256d p, __m256d bailout, __m256d nearSquared) {
         const __m256d ex = _mm256_sub_pd(r.zx[v], r.refX[v]);
         return _mm256_min_pd(_mm256_sub_pd(bailout, p), _mm256_fmsub_pd(ex, ex, nearSquared));
+    }
+
+    // One pass's squares zy^2 and P for every vector, and whether the fast
+    // tests fire in any lane.
+    static bool TestsFire(const Lanes& r, __m256d* zy2, __m256d* p, __m256d bailout, __m256d nearSquared) {
+        __m256d lowest = _mm256_setzero_pd();
+        for (int v = 0; v < kVectors; ++v) {
+            zy2[v] = _mm256_mul_pd(r.zy[v], r.zy[v]);
+            p[v] = _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2[v]);
+            lowest = _mm256_min_pd(FastTests(r, v, p[v], bailout, nearSquared), lowest);
+        }
+        return !_mm256_testz_pd(lowest, lowest);
     }
 
     // Lanes whose orbit came back to the reference point; an ordered compare
@@ -634,13 +640,7 @@ private:
         int32_t i = kPeriodStart;
         for (int32_t reference = 2 * kPeriodStart - 2; i < setup_.maxIterations; ++i) {
             __m256d zy2[kVectors], p[kVectors];
-            __m256d lowest = _mm256_setzero_pd();
-            for (int v = 0; v < kVectors; ++v) {
-                zy2[v] = _mm256_mul_pd(g.zy[v], g.zy[v]);
-                p[v] = _mm256_fmadd_pd(g.zx[v], g.zx[v], zy2[v]);
-                lowest = _mm256_min_pd(FastTests(g, v, p[v], bailout, nearSquared), lowest);
-            }
-            if (!_mm256_testz_pd(lowest, lowest)) break;
+            if (TestsFire(g, zy2, p, bailout, nearSquared)) break;
             if (i == reference) {
                 for (int v = 0; v < kVectors; ++v) {
                     g.refX[v] = g.zx[v];
