@@ -68,7 +68,7 @@ __m256d LaneBits(unsigned bits) {
 struct Lanes {
     __m256d zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
     __m256d start[kVectors], refAt[kVectors];
-    __m256d stripe[kVectors], tia[kVectors], prevP[kVectors], cAbs[kVectors];
+    __m256d stripe[kVectors], tia[kVectors], prevModulus[kVectors], cAbs[kVectors];
 };
 
 // Per lane of all vectors, what a finishing sample needs from them.
@@ -183,7 +183,7 @@ private:
     struct Survivor {
         int32_t col;
         int32_t i;
-        double zx, zy, refX, refY, stripe, tia, prevP;
+        double zx, zy, refX, refY, stripe, tia, prevModulus;
     };
 
     // ---- the long run: i >= 32, lanes refilled as they finish --------------------
@@ -421,14 +421,15 @@ private:
         const __m256d sine = _mm256_div_pd(_mm256_mul_pd(_mm256_add_pd(r.zx[v], r.zx[v]), r.zy[v]),
                                            _mm256_max_pd(p, tiny));
         r.stripe[v] = _mm256_add_pd(r.stripe[v], _mm256_fmadd_pd(half, sine, half));
-        const __m256d prev = _mm256_sqrt_pd(r.prevP[v]);
+        // |z| of the previous iterate is the square root taken one step ago.
+        const __m256d prev = r.prevModulus[v];
+        const __m256d modulus = _mm256_sqrt_pd(p);
         const __m256d low = _mm256_and_pd(_mm256_sub_pd(prev, r.cAbs[v]), absMask);
         const __m256d high = _mm256_add_pd(prev, r.cAbs[v]);
-        const __m256d t = _mm256_div_pd(_mm256_sub_pd(_mm256_sqrt_pd(p), low),
-                                        _mm256_max_pd(_mm256_sub_pd(high, low), tiny));
+        const __m256d t = _mm256_div_pd(_mm256_sub_pd(modulus, low), _mm256_max_pd(_mm256_sub_pd(high, low), tiny));
         const __m256d clamped = _mm256_min_pd(_mm256_max_pd(t, _mm256_setzero_pd()), _mm256_set1_pd(1.0));
         r.tia[v] = _mm256_add_pd(r.tia[v], clamped);
-        r.prevP[v] = p;
+        r.prevModulus[v] = modulus;
     }
 
     // Puts the next sample that survived the opening into lane `lane` of
@@ -471,7 +472,7 @@ private:
         if constexpr (kSums) {
             put(r.stripe[v], s->stripe);
             put(r.tia[v], s->tia);
-            put(r.prevP[v], s->prevP);
+            put(r.prevModulus[v], s->prevModulus);
             put(r.cAbs[v], kernel::Modulus(x, setup_.y));
         }
     }
@@ -512,7 +513,7 @@ private:
         }
         r.refAt[v] = _mm256_blendv_pd(r.refAt[v], _mm256_set1_pd(std::numeric_limits<double>::infinity()), m);
         if constexpr (kSums) {
-            for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevP[v], &r.cAbs[v]}) {
+            for (__m256d* target : {&r.stripe[v], &r.tia[v], &r.prevModulus[v], &r.cAbs[v]}) {
                 *target = _mm256_andnot_pd(m, *target);
             }
         }
@@ -577,7 +578,7 @@ private:
             e.count[v] = _mm256_setzero_si256();
             e.p[v] = zero;
             if constexpr (kSums) {
-                g.stripe[v] = g.tia[v] = g.prevP[v] = zero;
+                g.stripe[v] = g.tia[v] = g.prevModulus[v] = zero;
                 e.stripe[v] = e.tia[v] = zero;
                 // |c| with the same fused rounding as kernel::Modulus.
                 g.cAbs[v] = _mm256_sqrt_pd(_mm256_fmadd_pd(g.cx[v], g.cx[v], _mm256_mul_pd(cy, cy)));
@@ -704,7 +705,7 @@ private:
     // that is the limit, otherwise queued with their state at i = 32.
     void KeepOpeningSurvivors(const Lanes& g, const int32_t* cols, unsigned bits, int32_t i) {
         alignas(32) double zx[kLanes], zy[kLanes], refX[kLanes], refY[kLanes];
-        alignas(32) double stripe[kLanes], tia[kLanes], prevP[kLanes];
+        alignas(32) double stripe[kLanes], tia[kLanes], prevModulus[kLanes];
         for (int v = 0; v < kVectors; ++v) {
             _mm256_store_pd(zx + 4 * v, g.zx[v]);
             _mm256_store_pd(zy + 4 * v, g.zy[v]);
@@ -713,7 +714,7 @@ private:
             if constexpr (kSums) {
                 _mm256_store_pd(stripe + 4 * v, g.stripe[v]);
                 _mm256_store_pd(tia + 4 * v, g.tia[v]);
-                _mm256_store_pd(prevP + 4 * v, g.prevP[v]);
+                _mm256_store_pd(prevModulus + 4 * v, g.prevModulus[v]);
             }
         }
         for (; bits != 0; bits &= bits - 1) {
@@ -724,7 +725,7 @@ private:
                 WriteInside(cols[j], s, t, i);
             } else {
                 survivors_[survivorCount_++] = {cols[j], i, zx[j], zy[j], refX[j], refY[j], s, t,
-                                                kSums ? prevP[j] : 0.0};
+                                                kSums ? prevModulus[j] : 0.0};
             }
         }
     }
