@@ -145,8 +145,10 @@ private:
     int count_ = 0;
     int32_t col_[kCapacity];
     unsigned lanes_[kCapacity / 4] = {};
-    alignas(32) double i_[kCapacity];
-    alignas(32) double p_[kCapacity];
+    // Cleared, so that the unused lanes of a group read defined values
+    // (which Flush then replaces).
+    alignas(32) double i_[kCapacity] = {};
+    alignas(32) double p_[kCapacity] = {};
 };
 
 template <bool kSums>
