@@ -255,12 +255,7 @@ private:
     // sums over all iterations. limitAt_ is a lower bound (a lane that
     // finishes early does not raise it), so there may be none.
     void FinishAtLimit(Lanes& r) {
-        const __m256d cy = _mm256_set1_pd(setup_.y);
-        for (int v = 0; v < kVectors; ++v) {
-            const __m256d zy2 = _mm256_mul_pd(r.zy[v], r.zy[v]);
-            if constexpr (kSums) AddOrbitSums(r, v, _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2));
-            Step(r, v, zy2, cy);
-        }
+        StepAll(r);
         const int64_t last = pass_++;
         for (int v = 0; v < kVectors; ++v) {
             alignas(32) double stripe[4], tia[4];
@@ -270,9 +265,8 @@ private:
             }
             for (int lane = 0; lane < 4; ++lane) {
                 if (lastPass_[4 * v + lane] != last) continue;
-                iterations_ += setup_.maxIterations;
-                WriteInside(col_[4 * v + lane], kSums ? stripe[lane] : 0.0, kSums ? tia[lane] : 0.0,
-                            setup_.maxIterations);
+                WriteEnded(Ending::Limit, col_[4 * v + lane], setup_.maxIterations, 0.0,
+                           kSums ? stripe[lane] : 0.0, kSums ? tia[lane] : 0.0);
                 Refill(r, v, lane);
             }
         }
@@ -290,13 +284,19 @@ private:
             FinishAtLimit(r);
             return;
         }
+        StepAll(r);
+        ++pass_;
+    }
+
+    // The update of a pass outside the fast loop: every lane adds its sums
+    // and steps.
+    void StepAll(Lanes& r) const {
         const __m256d cy = _mm256_set1_pd(setup_.y);
         for (int v = 0; v < kVectors; ++v) {
             const __m256d zy2 = _mm256_mul_pd(r.zy[v], r.zy[v]);
             if constexpr (kSums) AddOrbitSums(r, v, _mm256_fmadd_pd(r.zx[v], r.zx[v], zy2));
             Step(r, v, zy2, cy);
         }
-        ++pass_;
     }
 
     // Writes and refills the lanes that finish at pass_ by the exact tests.
@@ -368,23 +368,34 @@ private:
     // pass. The periodicity test comes before the escape test, so it wins a
     // tie. A lane that neither exact test finishes here has an orbit that
     // overflowed to NaN (possible only with absurd bailout radii or
-    // coordinates): it can never escape nor close, so the algorithm runs it
-    // to the limit, and it is settled as such now.
+    // coordinates), settled now as the limit it would run to.
     void FinishLane(Lanes& r, int k, const LaneValues& values, bool periodic, bool escaped) {
-        const int32_t col = col_[k];
         const int32_t i = static_cast<int32_t>(pass_ - start_[k] + kPeriodStart);
-        const double stripe = kSums ? values.stripe[k] : 0.0;
-        const double tia = kSums ? values.tia[k] : 0.0;
-        if (periodic) {
+        const Ending ending = periodic ? Ending::Closed : escaped ? Ending::Escaped : Ending::Limit;
+        WriteEnded(ending, col_[k], i, values.p[k], kSums ? values.stripe[k] : 0.0, kSums ? values.tia[k] : 0.0);
+        Refill(r, k / 4, k % 4);
+    }
+
+    // How an iterated sample ended. An orbit that overflowed to NaN can
+    // neither escape nor close: the algorithm runs it to the limit.
+    enum class Ending { Closed, Escaped, Limit };
+
+    // Writes a sample that ended at iteration i (P: its squared modulus
+    // there) and counts its iterations.
+    void WriteEnded(Ending ending, int32_t col, int32_t i, double p, double stripe, double tia) {
+        switch (ending) {
+        case Ending::Closed:
             iterations_ += i;
             WriteInside(col, stripe, tia, i);
-        } else if (!escaped) {
+            break;
+        case Ending::Limit:
             iterations_ += setup_.maxIterations;
             WriteInside(col, stripe, tia, setup_.maxIterations);
-        } else {
-            WriteEscape(col, i, values.p[k], stripe, tia);
+            break;
+        case Ending::Escaped:
+            WriteEscape(col, i, p, stripe, tia);
+            break;
         }
-        Refill(r, k / 4, k % 4);
     }
 
     // An iterated sample judged inside after `divisor` iterations.
@@ -435,7 +446,7 @@ private:
     }
 
     // Puts the next sample that survived the opening into lane `lane` of
-    // vector v, at i = 32 with its state, or parks the lane as idle when the
+    // vector v, at its i with its state, or parks the lane as idle when the
     // row has none left. Only that lane of each vector changes.
     void Refill(Lanes& r, int v, int lane) {
         const Survivor* s = NextSurvivor();
@@ -492,17 +503,17 @@ private:
     bool FinishesOnArrival(const Survivor& s) {
         const double ex = s.zx - s.refX, ey = s.zy - s.refY;
         const double p = std::fma(s.zx, s.zx, s.zy * s.zy);
+        Ending ending;
         if (std::fma(ex, ex, ey * ey) < kernel::kPeriodEpsilon) {
-            iterations_ += s.i;
-            WriteInside(s.col, s.stripe, s.tia, s.i);
+            ending = Ending::Closed;
         } else if (p > setup_.bailoutSquared) {
-            WriteEscape(s.col, s.i, p, s.stripe, s.tia);
+            ending = Ending::Escaped;
         } else if (std::isnan(p)) {
-            iterations_ += setup_.maxIterations;
-            WriteInside(s.col, s.stripe, s.tia, setup_.maxIterations);
+            ending = Ending::Limit;
         } else {
             return false;
         }
+        WriteEnded(ending, s.col, s.i, p, s.stripe, s.tia);
         return true;
     }
 
@@ -531,7 +542,8 @@ private:
     // references only the one at i = 30 is ever compared against, so the
     // opening tests escapes only and keeps z at i = 30 as the reference.
     // A block ends when its last lane escapes; the samples still running at
-    // i = 32 queue up, with their state, for the refilled lanes above.
+    // i = 32 queue up, with their state, for the refilled lanes above (after
+    // running on together while none of them finishes, if all twelve are).
 
     // The next sample to refill a lane with, or null when the row has none left.
     const Survivor* NextSurvivor() {
@@ -608,12 +620,7 @@ private:
                 anyRunning = _mm256_or_pd(anyRunning, running[v]);
             }
             if (_mm256_testz_pd(anyRunning, anyRunning)) break;
-            if (i == kPeriodStart - 2) {
-                for (int v = 0; v < kVectors; ++v) {
-                    g.refX[v] = g.zx[v];
-                    g.refY[v] = g.zy[v];
-                }
-            }
+            if (i == kPeriodStart - 2) TakeBlockReferences(g);
             for (int v = 0; v < kVectors; ++v) {
                 if constexpr (kSums) AddOrbitSums(g, v, p[v]);
                 Step(g, v, zy2[v], cy);
@@ -645,10 +652,7 @@ private:
             __m256d zy2[kVectors], p[kVectors];
             if (TestsFire(g, zy2, p, bailout, nearSquared)) break;
             if (i == reference) {
-                for (int v = 0; v < kVectors; ++v) {
-                    g.refX[v] = g.zx[v];
-                    g.refY[v] = g.zy[v];
-                }
+                TakeBlockReferences(g);
                 reference = 2 * reference + 2;
             }
             for (int v = 0; v < kVectors; ++v) {
@@ -657,6 +661,15 @@ private:
             }
         }
         return i;
+    }
+
+    // A block's lanes are all at the same i: at a reference point z becomes
+    // the reference of every lane.
+    static void TakeBlockReferences(Lanes& g) {
+        for (int v = 0; v < kVectors; ++v) {
+            g.refX[v] = g.zx[v];
+            g.refY[v] = g.zy[v];
+        }
     }
 
     // Writes the outputs of the lanes of the first `count` that escaped; their
