@@ -55,16 +55,20 @@ inline float ApplyWhere(bool use, float v, float fallback, Fn f) {
     Int8 k = __builtin_convertvector(s, Int8);
     const Int8 lastIndex = Int8{} + (last - 1);
     k = k > lastIndex ? lastIndex : k;
-    // Two gathers of four pairs: [a0 b0 a1 b1 | a2 b2 a3 b3] and the same for
-    // lanes 4..7. Shuffles split them into neighbours a and b, in the order
+    // Eight pairs, each one 64-bit load, in two halves: [a0 b0 a1 b1 | a2 b2 a3 b3]
+    // and the same for lanes 4..7 (plain loads beat the gather instruction
+    // here). Shuffles split them into neighbours a and b, in the order
     // [0 1 4 5 | 2 3 6 7], which a 64-bit permute puts right.
     const double* base = reinterpret_cast<const double*>(pairs);
-    const auto gather = [base](__m128i index) {
-        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        return _mm256_castpd_ps(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), base, index, all, 8));
+    alignas(32) int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), (__m256i)k);
+    const auto loadFour = [base, &index](int first) {
+        const __m128d low = _mm_loadh_pd(_mm_load_sd(base + index[first]), base + index[first + 1]);
+        const __m128d high = _mm_loadh_pd(_mm_load_sd(base + index[first + 2]), base + index[first + 3]);
+        return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
     };
-    const __m256 low = gather(_mm256_castsi256_si128((__m256i)k));
-    const __m256 high = gather(_mm256_extracti128_si256((__m256i)k, 1));
+    const __m256 low = loadFour(0);
+    const __m256 high = loadFour(4);
     const auto inOrder = [](__m256 v) {
         return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), _MM_SHUFFLE(3, 1, 2, 0)));
     };
