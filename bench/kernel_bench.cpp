@@ -3,7 +3,9 @@
 // Rates count iterations lane by lane, so work/time is honest. Two baselines:
 // the library's own scalar path (the reference the vector path must match,
 // sharing its vectorised smooth-count logarithms) and a plain scalar
-// implementation written straight from the algorithm.
+// implementation written straight from the algorithm. A third, the four-lane
+// loop as the algorithm's text lays it out, calibrates the machine: its
+// speed-up over the plain loop is what four lanes give here without tuning.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <map>
 
 #include "bench/bench_views.h"
+#include "bench/group_loop_kernel.h"
 #include "bench/plain_scalar_kernel.h"
 
 namespace {
@@ -68,22 +71,24 @@ void BM_Kernel(benchmark::State& state) {
     SetRates(state, view);
 }
 
-// The speed-up over both scalar baselines. The three run in turn, five
+// The speed-up over the baselines. The four run in turn, five
 // rounds, and each keeps its best time: on a shared machine whose speed
 // drifts, every round sees the three under much the same conditions.
 void BM_KernelSpeedup(benchmark::State& state) {
     const int view = static_cast<int>(state.range(0));
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
-    double vector = 1e30, scalar = 1e30, plain = 1e30;
+    double vector = 1e30, scalar = 1e30, plain = 1e30, groupLoop = 1e30;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             vector = std::min(vector, SecondsOf(fractal::IterateSampleRowCounted, p));
             scalar = std::min(scalar, SecondsOf(fractal::IterateSampleRowScalar, p));
             plain = std::min(plain, SecondsOf(bench::PlainScalarSampleRow, p));
+            groupLoop = std::min(groupLoop, SecondsOf(bench::GroupLoopSampleRow, p));
         }
     }
     state.counters["x_scalar_path"] = scalar / vector;
     state.counters["x_plain_scalar"] = plain / vector;
+    state.counters["group_loop_x_plain"] = plain / groupLoop;
     state.counters["vector_Giter/s"] = static_cast<double>(IterationsOf(view)) / vector * 1e-9;
     state.counters["plain_Giter/s"] = static_cast<double>(IterationsOf(view)) / plain * 1e-9;
     state.SetLabel(bench::BenchViews()[view].name);
@@ -99,4 +104,5 @@ void ViewArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK_TEMPLATE(BM_Kernel, fractal::IterateSampleRowCounted)->Name("BM_KernelVector")->Apply(ViewArgs);
 BENCHMARK_TEMPLATE(BM_Kernel, fractal::IterateSampleRowScalar)->Name("BM_KernelScalarPath")->Apply(ViewArgs);
 BENCHMARK_TEMPLATE(BM_Kernel, bench::PlainScalarSampleRow)->Name("BM_KernelPlainScalar")->Apply(ViewArgs);
+BENCHMARK_TEMPLATE(BM_Kernel, bench::GroupLoopSampleRow)->Name("BM_KernelGroupLoop")->Apply(ViewArgs);
 BENCHMARK(BM_KernelSpeedup)->Apply(ViewArgs)->Iterations(1);
