@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -48,6 +49,23 @@ TEST(SmoothCountTest, MatchesTheFormulaWithLibraryLogarithms) {
     }
     EXPECT_LT(differing, 10);
     EXPECT_EQ(SmoothCount(1, 1e6, 1000), 0.01f);  // raised to the floor
+}
+
+// Moduli from other radii take the general path; in a group, each lane's
+// count depends on its own modulus alone, so a sample gets the same bits
+// alone and beside samples of either path.
+TEST(SmoothCountTest, EveryModulusAndGroupingAgree) {
+    const double moduli[] = {4.5, 1000.0, 46000.0, 65536.5, 3e5, 4.2e9, 8.6e9, 1e12, 1e100, 1e300};
+    for (double p : moduli) {
+        const double exact = std::min(std::max(40 + 1 - std::log2(std::log2(p) / 2), 0.01), 999.0);
+        const float alone = SmoothCount(40, p, 1000);
+        EXPECT_NEAR(alone, exact, 1e-5) << p;
+        for (double neighbour : {5.0, 1e6, 1e200}) {
+            alignas(16) float group[4];
+            _mm_store_ps(group, SmoothCounts(_mm256_set1_pd(40.0), _mm256_setr_pd(neighbour, p, neighbour, 1e9), 1000));
+            EXPECT_EQ(group[1], alone) << p << " beside " << neighbour;
+        }
+    }
 }
 
 }  // namespace
