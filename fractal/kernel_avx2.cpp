@@ -119,11 +119,10 @@ public:
             const unsigned lanes = lanes_[k / 4] & 15;
             const bool neighbours = (lanes_[k / 4] & kNeighbours) != 0;
             lanes_[k / 4] = 0;
-            // Lanes without a sample get a harmless i = 0 and a P like an
-            // escape's.
+            // Lanes without a sample get a harmless i = 0 and filler P.
             const __m256d real = LaneBits(lanes);
             const __m256d i = _mm256_and_pd(_mm256_load_pd(i_ + k), real);
-            const __m256d p = _mm256_blendv_pd(_mm256_set1_pd(131072.0), _mm256_load_pd(p_ + k), real);
+            const __m256d p = _mm256_blendv_pd(_mm256_set1_pd(kernel::kFillerModulus), _mm256_load_pd(p_ + k), real);
             const __m128 smooth = kernel::SmoothCounts(i, p, maxIterations_);
             if (neighbours) {
                 _mm_storeu_ps(out_.smoothIter + col_[k], smooth);

@@ -96,6 +96,10 @@ inline __m256d Log2OfLog2InEscapeRange(const SplitDouble& split, __m256d g, __m1
     return _mm256_fmadd_pd(y, series, log2e);
 }
 
+// A squared modulus in the range of an escape from radius 256 (exponent 17),
+// for lanes that carry no sample: they take the same path as their neighbours.
+constexpr double kFillerModulus = 131072.0;
+
 // Smooth counts for escape indices i and squared moduli p (> 1), clamped to
 // [0.01, maxIterations - 1] and rounded to float. Each lane's value depends
 // on its own P alone, whatever its neighbours hold, so one sample sent alone
