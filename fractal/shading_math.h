@@ -55,25 +55,23 @@ inline float ApplyWhere(bool use, float v, float fallback, Fn f) {
     Int8 k = __builtin_convertvector(s, Int8);
     const Int8 lastIndex = Int8{} + (last - 1);
     k = k > lastIndex ? lastIndex : k;
-    // Eight pairs, each one 64-bit load, in two halves: [a0 b0 a1 b1 | a2 b2 a3 b3]
-    // and the same for lanes 4..7 (plain loads beat the gather instruction
-    // here). Shuffles split them into neighbours a and b, in the order
-    // [0 1 4 5 | 2 3 6 7], which a 64-bit permute puts right.
+    // Eight pairs, each one 64-bit load (plain loads beat the gather
+    // instruction here), placed so that one shuffle per 128-bit half splits
+    // them into the neighbours a and b in lane order: `front` holds the pairs
+    // of lanes [0 1 | 4 5], `back` those of lanes [2 3 | 6 7].
     const double* base = reinterpret_cast<const double*>(pairs);
     alignas(32) int32_t index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), (__m256i)k);
-    const auto loadFour = [base, &index](int first) {
-        const __m128d low = _mm_loadh_pd(_mm_load_sd(base + index[first]), base + index[first + 1]);
-        const __m128d high = _mm_loadh_pd(_mm_load_sd(base + index[first + 2]), base + index[first + 3]);
-        return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1));
+    const auto loadPairs = [base, &index](int low, int high) {
+        const auto two = [base, &index](int lane) {
+            return _mm_loadh_pd(_mm_load_sd(base + index[lane]), base + index[lane + 1]);
+        };
+        return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(two(low)), two(high), 1));
     };
-    const __m256 low = loadFour(0);
-    const __m256 high = loadFour(4);
-    const auto inOrder = [](__m256 v) {
-        return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(v), _MM_SHUFFLE(3, 1, 2, 0)));
-    };
-    const Float8 a = (Float8)inOrder(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-    const Float8 b = (Float8)inOrder(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256 front = loadPairs(0, 4);
+    const __m256 back = loadPairs(2, 6);
+    const Float8 a = (Float8)_mm256_shuffle_ps(front, back, _MM_SHUFFLE(2, 0, 2, 0));
+    const Float8 b = (Float8)_mm256_shuffle_ps(front, back, _MM_SHUFFLE(3, 1, 3, 1));
     const Float8 w = s - __builtin_convertvector(k, Float8);
     return a + w * (b - a);
 }
