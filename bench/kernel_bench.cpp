@@ -73,7 +73,7 @@ void BM_Kernel(benchmark::State& state) {
 
 // The speed-up over the baselines. The four run in turn, five
 // rounds, and each keeps its best time: on a shared machine whose speed
-// drifts, every round sees the three under much the same conditions.
+// drifts, every round sees the four under much the same conditions.
 void BM_KernelSpeedup(benchmark::State& state) {
     const int view = static_cast<int>(state.range(0));
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);

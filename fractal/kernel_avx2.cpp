@@ -571,8 +571,9 @@ private:
         __m256d p[kVectors], stripe[kVectors], tia[kVectors];
     };
 
-    // Runs the opening for up to twelve columns; unused lanes iterate c = 0,
-    // which never escapes, and are not read.
+    // Runs the opening for up to twelve columns; unused lanes iterate with a
+    // real part of 0, but stay out of `running`, so nothing of them is
+    // counted or read.
     void RunOpening(const int32_t* cols, int count) {
         Lanes g;
         OpeningState e;
@@ -585,7 +586,7 @@ private:
             running[v] = LaneBits(((1u << count) - 1) >> (4 * v) & 15);
             // x = col * dx + x0, fused as in kernel::SampleX. The columns
             // past `count` are whatever the queue holds there (it is padded
-            // for this read); their lanes are cleared to c = 0.
+            // for this read); their real parts are cleared to 0.
             const __m128i col = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + 4 * v));
             g.cx[v] = _mm256_and_pd(_mm256_fmadd_pd(_mm256_cvtepi32_pd(col), step, origin), running[v]);
             g.zx[v] = g.zy[v] = g.refX[v] = g.refY[v] = zero;

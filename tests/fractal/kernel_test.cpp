@@ -166,9 +166,9 @@ const ViewCase kViews[] = {
     {"limit_20", -0.75, 0.1, 0.5, 20},
     {"limit_32", -0.75, 0.1, 0.5, 32},
     {"limit_33", -0.75, 0.1, 0.5, 33},
-    // Deep views whose blocks all run past i = 32 go on together to 64: limits
-    // at and just past that end, and a view whose samples start to escape
-    // before it.
+    // Deep views whose blocks all run past i = 32 go on together until one of
+    // their samples finishes: limits at and just past the reference point at
+    // 62, and a view whose samples start to escape on the way.
     {"deep_limit_64", -0.743643887037151, 0.131825904205312, 3e-5, 64},
     {"deep_limit_65", -0.743643887037151, 0.131825904205312, 3e-5, 65},
     {"tia_view", -0.7453, 0.1127, 6.5e-4, 1000},
