@@ -5,6 +5,7 @@
 #include "engine/win32/png_writer.h"
 #include "engine/win32/screenshot_files.h"
 #include "engine/win32/settings_dialog.h"
+#include "engine/win32/system_info_reader.h"
 
 namespace wsse {
 
@@ -56,10 +57,13 @@ bool FullScreenRun::Setup(HINSTANCE instance) {
     content_.GetRenderSize(window_.width, window_.height, renderWidth_, renderHeight_);
     content_.Initialize(renderWidth_, renderHeight_, config_.settings.ForceCPU);
     DeriveShownParts();
+    SetupOverlayAndClock();
 
-    int64_t now = clock_.Now();
-    sampleStart_ = now;
+    sampleStart_ = clock_.Now();
     frameCount_ = 0;
+    cpuUsage_ = 0;
+    CpuTimes baseline;
+    if (ReadSystemTimes(baseline)) cpuSampler_.Baseline(baseline);
     statusText_[0] = L'\0';
     window_.paint = [this](HDC dc, int width, int height) { Paint(dc, width, height); };
     SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
@@ -81,6 +85,15 @@ void FullScreenRun::DeriveShownParts() {
     showContent_ = config_.settings.ShowContent;
     showOverlay_ = config_.hasInfoOverlay && config_.settings.ShowOverlay;
     showClock_ = config_.hasClock && config_.settings.ShowClock;
+}
+
+void FullScreenRun::SetupOverlayAndClock() {
+    if (config_.hasInfoOverlay) {
+        GatherSystemInfo(systemInfo_);
+        overlay_.SetupInfoOverlay(renderWidth_, renderHeight_, window_.width, window_.height, content_.GetCanvasDC(),
+                                  systemInfo_, content_.UsesReducedResolution());
+    }
+    if (showClock_) clockFace_.SetupClock(renderWidth_, renderHeight_);
 }
 
 bool FullScreenRun::Pass() {
@@ -158,6 +171,7 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
 
     EngineSettings before = config_.settings;
     int signature = content_.GetSettingsSignature();
+    bool clockWasShown = showClock_;
     bool confirmed = ShowSettingsDialog(instance, window_.hwnd, config_, config_.settings, &content_);
 
     window_.dialogOpen = false;
@@ -168,8 +182,10 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
         if (!SameSettings(before, config_.settings) || signature != content_.GetSettingsSignature()) {
             content_.Initialize(renderWidth_, renderHeight_, config_.settings.ForceCPU);
             haveFrame_ = false;
+            gpuQuery_.Release();  // set up again after the next collected frame
         }
         DeriveShownParts();
+        if (showClock_ && !clockWasShown) clockFace_.SetupClock(renderWidth_, renderHeight_);
     }
     window_.settingsRequested = false;
     if (showContent_) {
@@ -183,6 +199,8 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
 
 void FullScreenRun::SampleUsage(int64_t now, double elapsed) {
     if (elapsed < kSamplingWindow) return;
+    cpuUsage_ = SampleCpuUsage(cpuSampler_);
+    if (config_.hasGpuRenderer && gpuQuery_.Ready()) gpuQuery_.Sample();
     if (!showContent_) {
         fps_ = 0;
         frameCount_ = 0;
@@ -193,6 +211,7 @@ void FullScreenRun::SampleUsage(int64_t now, double elapsed) {
 bool FullScreenRun::CollectFrame(int64_t now, double elapsed) {
     content_.FinishFrame();
     bool hadFrame = haveFrame_;
+    if (!hadFrame && config_.hasGpuRenderer) gpuQuery_.Setup();
     haveFrame_ = true;
     rendering_ = false;
     float level = content_.GetFadeLevel();
@@ -257,6 +276,8 @@ void FullScreenRun::Paint(HDC windowDc, int windowWidth, int windowHeight) {
     }
     window_.CopyToMirrors(canvasDc, renderWidth_, renderHeight_);
     if (showContent_) content_.Draw(canvasDc, renderWidth_, renderHeight_);
+    if (showClock_) clockFace_.DrawClock(canvasDc, renderWidth_, renderHeight_);
+    if (config_.hasInfoOverlay) PaintOverlay(canvasDc);
 
     const Canvas* canvas = content_.GetCanvas();
     if (!canvas || !canvas->dc) return;
@@ -265,10 +286,24 @@ void FullScreenRun::Paint(HDC windowDc, int windowWidth, int windowHeight) {
                SRCCOPY);
 }
 
+void FullScreenRun::PaintOverlay(HDC canvasDc) {
+    if (!showOverlay_) {
+        overlay_.DrawSettingsHint(canvasDc);
+        return;
+    }
+    statusText_[0] = L'\0';
+    if (showContent_) content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), fps_);
+    int32_t gpuUsage = config_.hasGpuRenderer ? gpuQuery_.UsagePercent() : -1;
+    overlay_.DrawInfoOverlay(canvasDc, statusText_, cpuUsage_, gpuUsage);
+}
+
 void FullScreenRun::Invalidate() { InvalidateRect(window_.hwnd, nullptr, FALSE); }
 
+// The clock, the overlay and the windows are released by their owners, in that
+// order, when the run object ends.
 void FullScreenRun::Teardown() {
     SetThreadExecutionState(ES_CONTINUOUS);
+    gpuQuery_.Release();
     window_.paint = nullptr;
 }
 

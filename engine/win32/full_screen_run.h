@@ -4,7 +4,12 @@
 #include <cstdint>
 
 #include "engine/command_line.h"
+#include "engine/system_info.h"
+#include "engine/usage_sampling.h"
 #include "engine/win32/engine_config.h"
+#include "engine/win32/gpu_usage_query.h"
+#include "engine/win32/info_overlay.h"
+#include "engine/win32/overlay_clock.h"
 #include "engine/win32/performance_clock.h"
 #include "engine/win32/screen_saver_window.h"
 
@@ -26,6 +31,7 @@ public:
 private:
     bool Setup(HINSTANCE instance);
     void DeriveShownParts();
+    void SetupOverlayAndClock();
     // One pass of the loop; false when the run ends.
     bool Pass();
     bool PumpMessages();
@@ -37,6 +43,7 @@ private:
     void AdvanceAnimation(double dt, float& levelAfter);
     void StartNextFrame(int64_t now);
     void Paint(HDC windowDc, int windowWidth, int windowHeight);
+    void PaintOverlay(HDC canvasDc);
     void Invalidate();
     void Teardown();
 
@@ -46,6 +53,13 @@ private:
     HINSTANCE instance_ = nullptr;
     PerformanceClock clock_;
     ScreenSaverWindow window_;
+    // Declared after the windows: released before them, the clock before the overlay.
+    SystemInfo systemInfo_;
+    InfoOverlay overlay_;
+    Clock clockFace_;
+    CpuUsageSampler cpuSampler_;
+    GpuUsageQuery gpuQuery_;
+    double cpuUsage_ = 0;
     int renderWidth_ = 0;
     int renderHeight_ = 0;
     bool showContent_ = true;

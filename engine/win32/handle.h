@@ -48,6 +48,7 @@ struct GdiObjectTraits {
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;
 using UniqueFont = Unique<GdiObjectTraits<HFONT>>;
 using UniqueBrush = Unique<GdiObjectTraits<HBRUSH>>;
+using UniquePen = Unique<GdiObjectTraits<HPEN>>;
 
 struct KernelHandleTraits {
     using Handle = HANDLE;

@@ -1,0 +1,25 @@
+#include "engine/system_info.h"
+
+#include "engine/name_cleaning.h"
+#include "engine/text_format.h"
+#include "engine/ui_text.h"
+
+namespace wsse {
+
+int32_t RamGigabytes(uint64_t totalPhysicalBytes) {
+    constexpr uint64_t kHalfGigabyte = 0x20000000;
+    return static_cast<int32_t>((totalPhysicalBytes + kHalfGigabyte) >> 30);
+}
+
+void FillSystemInfo(SystemInfo& info, std::wstring_view rawCpuName, std::wstring_view rawGpuName,
+                    std::optional<uint64_t> totalPhysicalBytes) {
+    std::wstring cpu = TrimName(rawCpuName);
+    if (cpu.empty()) cpu = GetUiText(UnknownCpu);
+    std::wstring_view gpu = rawGpuName.substr(0, kHardwareNameCapacity - 1);
+    if (gpu.empty()) gpu = GetUiText(UnknownGpu);
+    CopyText(info.cpuName, kHardwareNameCapacity, CleanCpuName(cpu));
+    CopyText(info.gpuName, kHardwareNameCapacity, CleanGpuName(gpu));
+    info.ramGb = totalPhysicalBytes ? RamGigabytes(*totalPhysicalBytes) : 0;
+}
+
+}  // namespace wsse
