@@ -71,3 +71,30 @@ awk -v m="$(max_level "$E2E_TMP/noclock_below.png")" 'BEGIN { exit !(m == 0) }' 
   fail "something is drawn below the hint with ShowClock off"
 pass "ShowClock off: no clock"
 expect_no_scr_process
+
+# The settings dialog (F1) turns the clock on and off; the run goes on.
+: "${HELPER_DIALOG_CLICK:?}"
+show_clock_checkbox=1009
+ok_button=1
+toggle_clock_in_dialog() {
+  xdotool key F1
+  wait_for_window "Orbelle Settings" 10 >/dev/null || fail "F1 opened no settings dialog"
+  wine "$HELPER_DIALOG_CLICK" "Orbelle Settings" "$show_clock_checkbox" "$ok_button" </dev/null >/dev/null 2>&1 ||
+    fail "could not click the dialog's controls"
+  sleep 2
+  scr_alive || fail "the run ended after the dialog"
+}
+clock_level_now() {
+  screenshot "$E2E_TMP/now.png"
+  below_band "$E2E_TMP/now.png" "$E2E_TMP/now_below.png"
+  max_level "$E2E_TMP/now_below.png"
+}
+scr_start /s
+sleep 4
+toggle_clock_in_dialog
+awk -v m="$(clock_level_now)" 'BEGIN { exit !(m > 0.05) }' || fail "the dialog turned the clock on but none is drawn"
+toggle_clock_in_dialog
+awk -v m="$(clock_level_now)" 'BEGIN { exit !(m == 0) }' || fail "the dialog turned the clock off but it is still drawn"
+scr_escape_and_expect_exit
+pass "the settings dialog turns the clock on and off during the run"
+expect_no_scr_process

@@ -1,13 +1,20 @@
-// Runs the real full-screen loop over a stand-in content that keeps a worker
-// busy for every frame and draws black, so that the overlay can be read off the
-// composed canvas: saves the canvas as the loop composed it shortly after the
-// start and again after a few seconds, then ends the run.
-//   overlay_probe <early.png> <late.png>
+// Runs the real full-screen loop over a stand-in content whose frames are black
+// and keep a worker busy, so that what the loop adds (overlay, clock) can be
+// read off the canvas.
+//   overlay_probe figures <early.png> <late.png>
+//     saves the canvas as the loop first composed it with the overlay and again
+//     after 3 s, then ends the run; prints when the early picture was composed.
+//   overlay_probe series <folder>
+//     a screenshot run (one picture a second into folder, F2 as usual, named
+//     probe_f2_<n>) that completes its cycle after 4 s.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
+#include <iterator>
 #include <thread>
 
 #include "engine/win32/full_screen_run.h"
@@ -15,12 +22,14 @@
 
 namespace {
 
-constexpr double kEarlySeconds = 0.4;  // before the first usage sample, which comes after a second
 constexpr double kLateSeconds = 3.0;
+constexpr double kSeriesSeconds = 4.0;
 
 class ProbeContent : public wsse::IScreenSaverContent {
 public:
-    ProbeContent(const wchar_t* earlyPath, const wchar_t* latePath) : earlyPath_(earlyPath), latePath_(latePath) {}
+    // Without paths the content saves nothing itself.
+    ProbeContent(const wchar_t* earlyPath, const wchar_t* latePath, std::chrono::milliseconds frameTime)
+        : earlyPath_(earlyPath), latePath_(latePath), frameTime_(frameTime) {}
     ~ProbeContent() override { JoinWorker(); }
 
     void Initialize(int width, int height, bool) override {
@@ -32,27 +41,35 @@ public:
         renderHeight = windowHeight;
     }
     bool UsesReducedResolution() override { return false; }
-    // Each frame keeps one core busy for 25 ms, as a renderer would.
+    // Each frame keeps one core busy, as a renderer would.
     void StartFrame() override {
         JoinWorker();
         ready_ = false;
         worker_ = std::thread([this] {
-            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(25);
+            auto until = std::chrono::steady_clock::now() + frameTime_;
             while (std::chrono::steady_clock::now() < until) {
             }
             ready_ = true;
         });
     }
     bool IsFrameReady() override { return ready_; }
-    void FinishFrame() override { JoinWorker(); }
+    // Like a renderer, finishing puts the new frame (black) into the canvas.
+    void FinishFrame() override {
+        JoinWorker();
+        std::fill_n(canvas_.pixels, static_cast<size_t>(canvas_.width) * canvas_.height, 0xFF000000u);
+    }
     bool IsRendering() override { return worker_.joinable(); }
     HDC GetCanvasDC() override { return canvas_.dc.Get(); }
     wsse::Canvas* GetCanvas() override { return &canvas_; }
     // The canvas still holds the previous paint's composition here: keep it when due, then draw black.
     void Draw(HDC dc, int width, int height) override {
         double seconds = clock_.Since(start_);
-        if (!savedEarly_ && seconds >= kEarlySeconds) savedEarly_ = wsse::SavePng(canvas_, earlyPath_);
-        if (!savedLate_ && seconds >= kLateSeconds) {
+        if (earlyPath_ && !savedEarly_ && HasOverlay()) {
+            savedEarly_ = wsse::SavePng(canvas_, earlyPath_);
+            std::printf("early at %.2f s\n", seconds);
+            std::fflush(stdout);
+        }
+        if (latePath_ && !savedLate_ && seconds >= kLateSeconds) {
             savedLate_ = wsse::SavePng(canvas_, latePath_);
             PostQuitMessage(savedEarly_ && savedLate_ ? 0 : 3);
         }
@@ -63,7 +80,7 @@ public:
     float GetFadeLevel() override { return 1.0f; }
     bool IsFadingOut() override { return false; }
     bool ReservedFlag() override { return false; }
-    int GetCompletedCycles() override { return 0; }
+    int GetCompletedCycles() override { return clock_.Since(start_) >= kSeriesSeconds ? 1 : 0; }
     bool CanApplyFade() override { return false; }
     void ApplyFade(float) override {}
     bool WantsContinuousRedraw() override { return true; }
@@ -78,7 +95,7 @@ public:
     void ApplySettingsControls(HWND) override {}
     bool HandleSettingsMessage(HWND, UINT, WPARAM, LPARAM) override { return false; }
     int GetScreenshotName(wchar_t* buffer, int capacity) override {
-        return capacity > 0 ? (buffer[0] = L'\0', 0) : 0;
+        return std::swprintf(buffer, static_cast<size_t>(capacity), L"probe_f2_%d", screenshotNames_++);
     }
     void FormatStatusText(wchar_t* buffer, int capacity, double) override {
         std::swprintf(buffer, static_cast<size_t>(capacity), L"Route Probe at zoom 4321");
@@ -89,12 +106,20 @@ public:
     }
 
 private:
+    // Anything but black near the top: a paint composed the overlay since the last frame was collected.
+    bool HasOverlay() const {
+        int rows = std::min(canvas_.height, 80);
+        return std::any_of(canvas_.pixels, canvas_.pixels + static_cast<size_t>(canvas_.width) * rows,
+                           [](uint32_t p) { return (p & 0xFFFFFF) != 0; });
+    }
     void JoinWorker() {
         if (worker_.joinable()) worker_.join();
     }
 
     const wchar_t* earlyPath_;
     const wchar_t* latePath_;
+    std::chrono::milliseconds frameTime_;
+    int screenshotNames_ = 0;
     wsse::Canvas canvas_;
     wsse::PerformanceClock clock_;
     int64_t start_ = 0;
@@ -106,19 +131,30 @@ private:
 
 }  // namespace
 
+int Usage() {
+    std::fprintf(stderr, "usage: overlay_probe figures <early.png> <late.png> | series <folder>\n");
+    return 2;
+}
+
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: overlay_probe <early.png> <late.png>\n");
-        return 2;
-    }
-    ProbeContent content(argv[1], argv[2]);
+    if (argc < 3) return Usage();
+    bool figures = std::wcscmp(argv[1], L"figures") == 0;
+    if (figures ? argc < 4 : std::wcscmp(argv[1], L"series") != 0) return Usage();
+    // Slow frames in a series: an F2 then rarely comes right after a collected
+    // frame, when the canvas holds that frame alone until the next paint.
+    ProbeContent content(figures ? argv[2] : nullptr, figures ? argv[3] : nullptr,
+                         std::chrono::milliseconds(figures ? 25 : 300));
+    wsse::ScreenshotConfig series{1, {}};
+    if (!figures) std::wcsncpy(series.folder, argv[2], std::size(series.folder) - 1);
+
     wsse::EngineConfig config;
     config.productName = L"Probe";
     config.hasInfoOverlay = true;
     config.content = &content;
     config.settings.ShowContent = true;
     config.settings.ShowOverlay = true;
-    config.settings.ShowClock = false;
-    wsse::FullScreenRun run(config, nullptr);
+    config.hasClock = !figures;
+    config.settings.ShowClock = !figures;
+    wsse::FullScreenRun run(config, figures ? nullptr : &series);
     return run.Run(GetModuleHandleW(nullptr));
 }
