@@ -60,6 +60,10 @@ int32_t ClockTimeKey(int32_t hour, int32_t minute, int32_t millisecond) {
     return 2 * (60 * hour + minute) + (ClockColonLit(millisecond) ? 1 : 0);
 }
 
+std::array<int32_t, 4> ClockDigits(int32_t hour, int32_t minute) {
+    return {hour / 10 % 10, hour % 10, minute / 10 % 10, minute % 10};
+}
+
 int DigitSegments(const ClockMetrics& m, int32_t x, int32_t y, uint8_t mask, std::array<SegmentHexagon, 7>& out) {
     const int32_t t = m.thickness / 2;
     const int32_t l = m.thickness / 6;

@@ -23,6 +23,9 @@ int32_t ClockBitmapHeight(const ClockMetrics& m);
 bool ClockColonLit(int32_t millisecond);
 int32_t ClockTimeKey(int32_t hour, int32_t minute, int32_t millisecond);
 
+// The four digits shown for a time of day, in 24-hour form with leading zeros: 00:07 is {0, 0, 0, 7}.
+std::array<int32_t, 4> ClockDigits(int32_t hour, int32_t minute);
+
 // Segments lit per digit: bit 0 top, 1 upper right, 2 lower right, 3 bottom,
 // 4 lower left, 5 upper left, 6 middle.
 constexpr std::array<uint8_t, 10> kSegmentMask = {63, 6, 91, 79, 102, 109, 125, 7, 127, 111};

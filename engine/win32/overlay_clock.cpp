@@ -61,8 +61,8 @@ void Clock::DrawClockFace(int hour, int minute, bool colonOn) const {
         for (int32_t x : face.digitX) DrawDigit(x, face.top, kAllSegments);
         DrawColonDots();
     }
-    const int digits[4] = {hour / 10, hour % 10, minute / 10, minute % 10};
-    for (int i = 0; i < 4; ++i) DrawDigit(face.digitX[i], face.top, kSegmentMask[digits[i] % 10]);
+    const std::array<int32_t, 4> digits = ClockDigits(hour, minute);
+    for (int i = 0; i < 4; ++i) DrawDigit(face.digitX[i], face.top, kSegmentMask[digits[i]]);
     if (colonOn) DrawColonDots();
 }
 

@@ -36,6 +36,12 @@ TEST(ClockTimeKey, ChangesWithTheMinuteAndTheColon) {
     EXPECT_EQ(ClockTimeKey(23, 59, 0), 2 * 1439 + 1);
 }
 
+TEST(ClockTimeKey, DigitsInTwentyFourHourFormWithLeadingZeros) {
+    EXPECT_EQ(ClockDigits(0, 7), (std::array<int32_t, 4>{0, 0, 0, 7}));
+    EXPECT_EQ(ClockDigits(23, 59), (std::array<int32_t, 4>{2, 3, 5, 9}));
+    EXPECT_EQ(ClockDigits(9, 40), (std::array<int32_t, 4>{0, 9, 4, 0}));
+}
+
 // Which segments a digit lights, read back from the geometry: a digit drawn with
 // its mask has exactly the hexagons of those bits, in bit order.
 TEST(ClockDigits, SegmentMasksDrawTheDigits) {
