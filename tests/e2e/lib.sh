@@ -142,6 +142,16 @@ mapped_windows() {
   done
 }
 
+# Waits up to $1 seconds until the module has a window on screen.
+wait_for_mapped_window() {
+  local i
+  for i in $(seq 1 $(($1 * 10))); do
+    [ -n "$(xdotool search --onlyvisible --class 'orbelle' 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 screenshot() { import -window root "$1"; }
 
 # Mean brightness of a picture, 0..1.

@@ -41,9 +41,11 @@ expect_running "a move of 5 pixels"
 mouse_to 406 300            # 6 pixels away
 expect_exit_within_2s "a mouse move of 6 pixels"
 
-# Keys end it at once, even inside the grace period.
+# Keys end it at once, even inside the grace period (counted from the window's
+# creation: the key goes once the window is on screen, well within two seconds).
 scr_start /s
-sleep 1
+wait_for_mapped_window 10 || fail "no full-screen window"
+sleep 0.3
 xdotool key a
 expect_exit_within_2s "a key inside the grace period"
 

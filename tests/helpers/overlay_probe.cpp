@@ -61,7 +61,8 @@ public:
     bool IsRendering() override { return worker_.joinable(); }
     HDC GetCanvasDC() override { return canvas_.dc.Get(); }
     wsse::Canvas* GetCanvas() override { return &canvas_; }
-    // The canvas still holds the previous paint's composition here: keep it when due, then draw black.
+    // The canvas still holds the previous paint's composition here, unless a frame
+    // was collected since (then it is black): keep a composition when due, then draw black.
     void Draw(HDC dc, int width, int height) override {
         double seconds = clock_.Since(start_);
         if (earlyPath_ && !savedEarly_ && HasOverlay()) {
@@ -69,7 +70,7 @@ public:
             std::printf("early at %.2f s\n", seconds);
             std::fflush(stdout);
         }
-        if (latePath_ && !savedLate_ && seconds >= kLateSeconds) {
+        if (latePath_ && !savedLate_ && seconds >= kLateSeconds && HasOverlay()) {
             savedLate_ = wsse::SavePng(canvas_, latePath_);
             PostQuitMessage(savedEarly_ && savedLate_ ? 0 : 3);
         }
