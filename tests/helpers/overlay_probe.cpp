@@ -19,13 +19,14 @@
 
 #include "engine/win32/full_screen_run.h"
 #include "engine/win32/png_writer.h"
+#include "tests/win32/null_content.h"
 
 namespace {
 
 constexpr double kLateSeconds = 3.0;
 constexpr double kSeriesSeconds = 4.0;
 
-class ProbeContent : public wsse::IScreenSaverContent {
+class ProbeContent : public wsse::testing_support::NullContent {
 public:
     // Without paths the content saves nothing itself.
     ProbeContent(const wchar_t* earlyPath, const wchar_t* latePath, std::chrono::milliseconds frameTime)
@@ -36,11 +37,6 @@ public:
         canvas_.CreateCanvas(width, height);
         start_ = clock_.Now();
     }
-    void GetRenderSize(int windowWidth, int windowHeight, int& renderWidth, int& renderHeight) override {
-        renderWidth = windowWidth;
-        renderHeight = windowHeight;
-    }
-    bool UsesReducedResolution() override { return false; }
     // Each frame keeps one core busy, as a renderer would.
     void StartFrame() override {
         JoinWorker();
@@ -77,33 +73,14 @@ public:
         RECT all{0, 0, width, height};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
-    void Update(double) override {}
     float GetFadeLevel() override { return 1.0f; }
-    bool IsFadingOut() override { return false; }
-    bool ReservedFlag() override { return false; }
     int GetCompletedCycles() override { return clock_.Since(start_) >= kSeriesSeconds ? 1 : 0; }
-    bool CanApplyFade() override { return false; }
-    void ApplyFade(float) override {}
     bool WantsContinuousRedraw() override { return true; }
-    void GetViewInfo(wsse::ViewInfo&) override {}
-    bool IsInteractive() override { return false; }
-    bool HandleClick(int, int, int, int) override { return false; }
-    void LoadSettings() override {}
-    void SaveSettings() override {}
-    int GetSettingsSignature() override { return 0; }
-    bool Resize(int, int) override { return true; }
-    void InitSettingsControls(HWND) override {}
-    void ApplySettingsControls(HWND) override {}
-    bool HandleSettingsMessage(HWND, UINT, WPARAM, LPARAM) override { return false; }
     int GetScreenshotName(wchar_t* buffer, int capacity) override {
         return std::swprintf(buffer, static_cast<size_t>(capacity), L"probe_f2_%d", screenshotNames_++);
     }
     void FormatStatusText(wchar_t* buffer, int capacity, double) override {
         std::swprintf(buffer, static_cast<size_t>(capacity), L"Route Probe at zoom 4321");
-    }
-    std::unique_ptr<wsse::IPreviewContent>& CreatePreviewContent(std::unique_ptr<wsse::IPreviewContent>& out, int,
-                                                                 int, bool) override {
-        return out;
     }
 
 private:

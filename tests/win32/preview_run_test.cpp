@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/null_content.h"
+
 namespace wsse {
 namespace {
 
@@ -51,7 +53,7 @@ private:
 };
 
 // A content whose only live operation is the preview factory.
-class PreviewOnlyContent : public IScreenSaverContent {
+class PreviewOnlyContent : public testing_support::NullContent {
 public:
     PreviewOnlyContent(PreviewLog& log, bool offersPreview) : log_(log), offersPreview_(offersPreview) {}
 
@@ -67,36 +69,6 @@ public:
         return out;
     }
 
-    void Initialize(int, int, bool) override {}
-    void GetRenderSize(int w, int h, int& rw, int& rh) override { rw = w, rh = h; }
-    bool UsesReducedResolution() override { return false; }
-    void StartFrame() override {}
-    bool IsFrameReady() override { return true; }
-    void FinishFrame() override {}
-    bool IsRendering() override { return false; }
-    HDC GetCanvasDC() override { return nullptr; }
-    Canvas* GetCanvas() override { return nullptr; }
-    void Draw(HDC, int, int) override {}
-    void Update(double) override {}
-    float GetFadeLevel() override { return 0; }
-    bool IsFadingOut() override { return false; }
-    bool ReservedFlag() override { return false; }
-    int GetCompletedCycles() override { return 0; }
-    bool CanApplyFade() override { return false; }
-    void ApplyFade(float) override {}
-    bool WantsContinuousRedraw() override { return false; }
-    void GetViewInfo(ViewInfo&) override {}
-    bool IsInteractive() override { return false; }
-    bool HandleClick(int, int, int, int) override { return false; }
-    void LoadSettings() override {}
-    void SaveSettings() override {}
-    int GetSettingsSignature() override { return 0; }
-    bool Resize(int, int) override { return true; }
-    void InitSettingsControls(HWND) override {}
-    void ApplySettingsControls(HWND) override {}
-    bool HandleSettingsMessage(HWND, UINT, WPARAM, LPARAM) override { return false; }
-    int GetScreenshotName(wchar_t*, int) override { return 0; }
-    void FormatStatusText(wchar_t*, int, double) override {}
 
 private:
     PreviewLog& log_;
