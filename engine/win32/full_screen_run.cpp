@@ -11,11 +11,6 @@ namespace wsse {
 
 namespace {
 
-constexpr double kMaxStepSeconds = 0.1;
-constexpr double kFrameStartInterval = 1.0 / 30.0;
-constexpr double kRepaintInterval = 1.0 / 120.0;
-constexpr double kSamplingWindow = 1.0;
-
 bool SameSettings(const EngineSettings& a, const EngineSettings& b) {
     return a.ForceCPU == b.ForceCPU && a.ShowContent == b.ShowContent && a.ShowOverlay == b.ShowOverlay &&
            a.ShowClock == b.ShowClock;
@@ -37,7 +32,7 @@ FullScreenRun::FullScreenRun(EngineConfig& config, const ScreenshotConfig* scree
     : config_(config),
       content_(*config.content),
       screenshots_(screenshots),
-      screenshotMode_(screenshots && screenshots->intervalSeconds > 0) {}
+      pacer_(screenshots && screenshots->intervalSeconds > 0 ? screenshots->intervalSeconds : 0) {}
 
 int FullScreenRun::Run(HINSTANCE instance) {
     instance_ = instance;
@@ -59,8 +54,7 @@ bool FullScreenRun::Setup(HINSTANCE instance) {
     DeriveShownParts();
     SetupOverlayAndClock();
 
-    sampleStart_ = clock_.Now();
-    frameCount_ = 0;
+    pacer_.OpenUsageWindow(Now());
     cpuUsage_ = 0;
     CpuTimes baseline;
     if (ReadSystemTimes(baseline)) cpuSampler_.Baseline(baseline);
@@ -70,13 +64,11 @@ bool FullScreenRun::Setup(HINSTANCE instance) {
 
     if (showContent_) {
         content_.Update(0);
-        content_.StartFrame();
-        rendering_ = true;
+        StartFrame();
     } else {
         Invalidate();
     }
-    lastPass_ = lastStart_ = lastRepaint_ = lastShot_ = clock_.Now();
-    haveFrame_ = fading_ = false;
+    pacer_.Start(Now());
     shotIndex_ = 0;
     return true;
 }
@@ -100,21 +92,19 @@ bool FullScreenRun::Pass() {
     if (!PumpMessages()) return false;
     if (window_.settingsRequested) OpenSettingsDialog(instance_);
 
-    int64_t now = clock_.Now();
-    double dt = std::min(clock_.Seconds(lastPass_, now), kMaxStepSeconds);
-    lastPass_ = now;
-    double elapsed = clock_.Seconds(sampleStart_, now);
-    SampleUsage(now, elapsed);
+    double now = Now();
+    double dt = pacer_.TakeAnimationStep(now);
+    SampleUsage(now);
 
     if (!showContent_) {
         // Clicks, the interactive exit and F2 wait until the content is shown again.
-        if (rendering_) FinishFrameInFlight();
+        if (pacer_.Rendering()) FinishFrameInFlight();
         if (showClock_) Invalidate();
         Sleep(showClock_ ? 33 : 100);
         return true;
     }
 
-    if (rendering_ && content_.IsFrameReady() && !CollectFrame(now, elapsed)) return false;
+    if (pacer_.Rendering() && content_.IsFrameReady() && !CollectFrame(now)) return false;
 
     if (window_.interactiveExitRequested) {
         content_.HandleClick(-1, -1, renderWidth_, renderHeight_);
@@ -129,14 +119,8 @@ bool FullScreenRun::Pass() {
         SaveNamedScreenshot(config_.productName, content_);
     }
 
-    float level = content_.GetFadeLevel();
-    AdvanceAnimation(dt, level);
-
-    if (content_.WantsContinuousRedraw() && haveFrame_ && level >= 1.0f &&
-        clock_.Seconds(lastRepaint_, now) >= kRepaintInterval) {
-        lastRepaint_ = now;
-        Invalidate();
-    }
+    float level = AdvanceAnimation(dt);
+    if (pacer_.ContinuousRepaintDue(now, level, content_.WantsContinuousRedraw())) Invalidate();
     StartNextFrame(now);
     Sleep(1);
     return true;
@@ -155,12 +139,19 @@ bool FullScreenRun::PumpMessages() {
     return true;
 }
 
+double FullScreenRun::Now() const { return clock_.Seconds(0, clock_.Now()); }
+
+void FullScreenRun::StartFrame() {
+    content_.StartFrame();
+    pacer_.FrameStarted();
+}
+
 void FullScreenRun::FinishFrameInFlight() {
-    if (rendering_ && content_.IsRendering()) {
+    if (pacer_.Rendering() && content_.IsRendering()) {
         while (!content_.IsFrameReady()) Sleep(1);
         content_.FinishFrame();
     }
-    rendering_ = false;
+    pacer_.FrameFinishedUnshown();
 }
 
 void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
@@ -181,7 +172,7 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
     if (confirmed) {
         if (!SameSettings(before, config_.settings) || signature != content_.GetSettingsSignature()) {
             content_.Initialize(renderWidth_, renderHeight_, config_.settings.ForceCPU);
-            haveFrame_ = false;
+            pacer_.ContentInitialised();
             gpuQuery_.Release();  // set up again after the next collected frame
         }
         DeriveShownParts();
@@ -189,82 +180,63 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
     }
     window_.settingsRequested = false;
     if (showContent_) {
-        content_.StartFrame();
-        rendering_ = true;
+        StartFrame();
     } else {
         Invalidate();
     }
-    lastPass_ = clock_.Now();  // the time spent in the dialog is no animation time
+    pacer_.SkipAnimationTime(Now());  // the time spent in the dialog is no animation time
 }
 
-void FullScreenRun::SampleUsage(int64_t now, double elapsed) {
-    if (elapsed < kSamplingWindow) return;
+void FullScreenRun::SampleUsage(double now) {
+    if (!pacer_.UsageWindowOver(now)) return;
     cpuUsage_ = SampleCpuUsage(cpuSampler_);
     if (config_.hasGpuRenderer && gpuQuery_.Ready()) gpuQuery_.Sample();
-    if (!showContent_) {
-        fps_ = 0;
-        frameCount_ = 0;
-        sampleStart_ = now;
-    }
+    if (!showContent_) pacer_.RestartHiddenUsageWindow(now);
 }
 
-bool FullScreenRun::CollectFrame(int64_t now, double elapsed) {
+bool FullScreenRun::CollectFrame(double now) {
     content_.FinishFrame();
-    bool hadFrame = haveFrame_;
-    if (!hadFrame && config_.hasGpuRenderer) gpuQuery_.Setup();
-    haveFrame_ = true;
-    rendering_ = false;
-    float level = content_.GetFadeLevel();
-    if (level < 1.0f) fading_ = true;
-    // While fully visible the continuous repaint shows the new frame anyway.
-    if (!(hadFrame && level >= 1.0f && content_.WantsContinuousRedraw())) Invalidate();
-
-    ++frameCount_;
-    if (elapsed >= kSamplingWindow) {
-        fps_ = frameCount_ / elapsed;
-        frameCount_ = 0;
-        sampleStart_ = now;
-    }
-    if (!screenshotMode_) return true;
-    SaveTimedScreenshot(now);
-    return content_.GetCompletedCycles() < 1;
+    FramePacer::Collected collected = pacer_.FrameCollected(now, content_.GetFadeLevel(),
+                                                           content_.WantsContinuousRedraw());
+    if (collected.firstFrame && config_.hasGpuRenderer) gpuQuery_.Setup();
+    if (collected.repaint) Invalidate();
+    if (collected.saveScreenshot) SaveTimedScreenshot();
+    return !pacer_.ScreenshotRunComplete(content_.GetCompletedCycles());
 }
 
-void FullScreenRun::SaveTimedScreenshot(int64_t now) {
-    if (content_.GetFadeLevel() < 1.0f) return;
-    if (clock_.Seconds(lastShot_, now) < screenshots_->intervalSeconds) return;
-    lastShot_ = now;
+// The canvas holds the frame just collected, alone: no overlay, no clock.
+void FullScreenRun::SaveTimedScreenshot() {
     wchar_t path[kPathCapacity] = {};
     TimedScreenshotPath(screenshots_->folder, shotIndex_++, path, kPathCapacity);
     if (const Canvas* canvas = content_.GetCanvas()) SavePng(*canvas, path);
 }
 
-// Advances the animation unless a fade waits for its frame; level becomes the
-// fade level to pace repaints with.
-void FullScreenRun::AdvanceAnimation(double dt, float& level) {
-    if (level < 1.0f && rendering_) return;
-    float before = level;
+// Advances the animation unless a fade waits for its frame; returns the fade
+// level to pace repaints with.
+float FullScreenRun::AdvanceAnimation(double dt) {
+    float before = content_.GetFadeLevel();
+    if (!pacer_.MayAdvance(before)) return before;
     content_.Update(dt);
-    level = content_.GetFadeLevel();
-    if (before >= 1.0f) return;
-    if (before <= 0.0f && level > 0.0f) fading_ = false;  // a new fade-in begins
-    if (level >= 1.0f && fading_ && content_.CanApplyFade()) {
-        content_.ApplyFade(1.0f);
+    float after = content_.GetFadeLevel();
+    if (pacer_.Advanced(before, after, content_.CanApplyFade())) {
+        content_.ApplyFade(1.0f);  // the faded frame at full brightness, not rendered again
         Invalidate();
     }
+    return after;
 }
 
-void FullScreenRun::StartNextFrame(int64_t now) {
-    if (rendering_ || clock_.Seconds(lastStart_, now) < kFrameStartInterval) return;
-    lastStart_ = now;
-    float level = content_.GetFadeLevel();
-    if (level < 1.0f && fading_ && content_.CanApplyFade()) {
+void FullScreenRun::StartNextFrame(double now) {
+    switch (pacer_.NextFrame(now, content_.GetFadeLevel(), content_.CanApplyFade())) {
+    case FramePacer::NextStep::Wait:
+        return;
+    case FramePacer::NextStep::ApplyFade:
         // Fades re-present the last frame at another brightness instead of rendering.
-        content_.ApplyFade(level);
+        content_.ApplyFade(content_.GetFadeLevel());
         Invalidate();
-    } else {
+        return;
+    case FramePacer::NextStep::StartFrame:
         content_.StartFrame();
-        rendering_ = true;
+        return;
     }
 }
 
@@ -292,7 +264,7 @@ void FullScreenRun::PaintOverlay(HDC canvasDc) {
         return;
     }
     statusText_[0] = L'\0';
-    if (showContent_) content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), fps_);
+    if (showContent_) content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
     int32_t gpuUsage = config_.hasGpuRenderer ? gpuQuery_.UsagePercent() : -1;
     overlay_.DrawInfoOverlay(canvasDc, statusText_, cpuUsage_, gpuUsage);
 }

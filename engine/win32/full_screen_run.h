@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/command_line.h"
+#include "engine/frame_pacer.h"
 #include "engine/system_info.h"
 #include "engine/usage_sampling.h"
 #include "engine/win32/engine_config.h"
@@ -34,14 +35,16 @@ private:
     void SetupOverlayAndClock();
     // One pass of the loop; false when the run ends.
     bool Pass();
+    double Now() const;  // seconds on the performance counter
     bool PumpMessages();
     void OpenSettingsDialog(HINSTANCE instance);
+    void StartFrame();
     void FinishFrameInFlight();
-    void SampleUsage(int64_t now, double elapsed);
-    bool CollectFrame(int64_t now, double elapsed);  // false when a screenshot run is complete
-    void SaveTimedScreenshot(int64_t now);
-    void AdvanceAnimation(double dt, float& levelAfter);
-    void StartNextFrame(int64_t now);
+    void SampleUsage(double now);
+    bool CollectFrame(double now);  // false when a screenshot run is complete
+    void SaveTimedScreenshot();
+    float AdvanceAnimation(double dt);
+    void StartNextFrame(double now);
     void Paint(HDC windowDc, int windowWidth, int windowHeight);
     void PaintOverlay(HDC canvasDc);
     void Invalidate();
@@ -65,18 +68,8 @@ private:
     bool showContent_ = true;
     bool showOverlay_ = false;
     bool showClock_ = false;
-    double fps_ = 0;
-    int32_t frameCount_ = 0;
-    int64_t sampleStart_ = 0;
-    int64_t lastPass_ = 0;
-    int64_t lastStart_ = 0;
-    int64_t lastRepaint_ = 0;
-    int64_t lastShot_ = 0;
+    FramePacer pacer_;
     int32_t shotIndex_ = 0;
-    bool screenshotMode_ = false;
-    bool rendering_ = false;
-    bool haveFrame_ = false;
-    bool fading_ = false;
     int exitCode_ = 0;
     wchar_t statusText_[256] = {};
 };

@@ -1,0 +1,130 @@
+#include "engine/frame_pacer.h"
+
+#include <gtest/gtest.h>
+
+namespace wsse {
+namespace {
+
+using NextStep = FramePacer::NextStep;
+
+TEST(FramePacer, AnimationStepsAreCappedAndDialogTimeIsSkipped) {
+    FramePacer pacer;
+    pacer.Start(10.0);
+    EXPECT_DOUBLE_EQ(pacer.TakeAnimationStep(10.016), 0.016);
+    EXPECT_DOUBLE_EQ(pacer.TakeAnimationStep(12.0), FramePacer::kMaxStepSeconds) << "a stall never makes the zoom jump";
+    pacer.SkipAnimationTime(30.0);  // a dialog was open from 12 to 30
+    EXPECT_NEAR(pacer.TakeAnimationStep(30.01), 0.01, 1e-9);
+}
+
+TEST(FramePacer, FramesStartAtMostThirtyTimesASecondAndNeverOverlap) {
+    FramePacer pacer;
+    pacer.Start(0.0);
+    struct Step { double now; bool rendering; NextStep expected; };
+    const Step steps[] = {
+        {0.020, false, NextStep::Wait},        // under a thirtieth since the start
+        {0.034, false, NextStep::StartFrame},
+        {0.080, true, NextStep::Wait},         // the frame is still in flight
+        {0.081, false, NextStep::StartFrame},  // collected: a thirtieth has passed since the last start
+        {0.100, false, NextStep::Wait},
+    };
+    for (const Step& step : steps) {
+        if (!step.rendering && pacer.Rendering()) pacer.FrameCollected(step.now, 1.0f, true);
+        EXPECT_EQ(pacer.NextFrame(step.now, 1.0f, true), step.expected) << step.now;
+    }
+}
+
+TEST(FramePacer, FadesRepresentTheLastFrameInsteadOfRendering) {
+    FramePacer pacer;
+    pacer.Start(0.0);
+    pacer.FrameStarted();
+    EXPECT_FALSE(pacer.MayAdvance(0.5f)) << "a fade waits for its frame";
+    EXPECT_TRUE(pacer.MayAdvance(1.0f));
+    pacer.FrameCollected(0.05, 0.5f, true);  // collected below full level: fading
+    EXPECT_TRUE(pacer.MayAdvance(0.5f));
+    EXPECT_EQ(pacer.NextFrame(0.1, 0.4f, true), NextStep::ApplyFade);
+    EXPECT_EQ(pacer.NextFrame(0.2, 0.3f, false), NextStep::StartFrame) << "a content that cannot re-present renders";
+    pacer.FrameCollected(0.25, 0.3f, true);
+
+    EXPECT_FALSE(pacer.Advanced(0.3f, 0.6f, true));
+    EXPECT_TRUE(pacer.Advanced(0.9f, 1.0f, true)) << "fade-in complete: the faded frame at full brightness";
+    EXPECT_FALSE(pacer.Advanced(1.0f, 1.0f, true)) << "already at full level";
+
+    // A new fade-in from black forgets the faded frame: the next frame is rendered.
+    EXPECT_FALSE(pacer.Advanced(0.0f, 0.1f, true));
+    EXPECT_EQ(pacer.NextFrame(0.4, 0.1f, true), NextStep::StartFrame);
+    pacer.FrameCollected(0.45, 1.0f, true);
+    EXPECT_FALSE(pacer.Advanced(0.9f, 1.0f, true));
+}
+
+TEST(FramePacer, CollectedFramesRepaintUnlessTheContinuousRepaintCoversThem) {
+    struct Case { bool haveFrameBefore; float level; bool continuous; bool repaint; };
+    const Case cases[] = {
+        {false, 1.0f, true, true},  // the first frame of the content
+        {true, 1.0f, true, false},
+        {true, 0.5f, true, true},   // during a fade there is no continuous repaint
+        {true, 1.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        pacer.Start(0.0);
+        if (c.haveFrameBefore) pacer.FrameCollected(0.01, 1.0f, true);
+        FramePacer::Collected collected = pacer.FrameCollected(0.05, c.level, c.continuous);
+        EXPECT_EQ(collected.repaint, c.repaint) << c.haveFrameBefore << " " << c.level << " " << c.continuous;
+        EXPECT_EQ(collected.firstFrame, !c.haveFrameBefore);
+    }
+}
+
+TEST(FramePacer, ContinuousRepaintAtMostEveryHundredTwentiethWhileFullyVisible) {
+    FramePacer pacer;
+    pacer.Start(0.0);
+    EXPECT_FALSE(pacer.ContinuousRepaintDue(0.5, 1.0f, true)) << "no frame yet";
+    pacer.FrameCollected(0.5, 1.0f, true);
+    EXPECT_TRUE(pacer.ContinuousRepaintDue(0.5, 1.0f, true));
+    EXPECT_FALSE(pacer.ContinuousRepaintDue(0.505, 1.0f, true));
+    EXPECT_TRUE(pacer.ContinuousRepaintDue(0.509, 1.0f, true));
+    EXPECT_FALSE(pacer.ContinuousRepaintDue(0.6, 0.9f, true)) << "fading";
+    EXPECT_FALSE(pacer.ContinuousRepaintDue(0.7, 1.0f, false)) << "not wanted";
+    pacer.ContentInitialised();
+    EXPECT_FALSE(pacer.ContinuousRepaintDue(0.8, 1.0f, true)) << "no frame of the new content yet";
+}
+
+TEST(FramePacer, FrameRateOverTheUsageWindow) {
+    FramePacer pacer;
+    pacer.OpenUsageWindow(0.0);
+    pacer.Start(0.0);
+    double now = 0;
+    for (int frame = 0; frame < 25; ++frame) {
+        now += 0.04;
+        EXPECT_EQ(pacer.UsageWindowOver(now), now >= 1.0);
+        pacer.FrameCollected(now, 1.0f, true);
+    }
+    EXPECT_NEAR(pacer.Fps(), 25.0, 1e-9);
+    EXPECT_FALSE(pacer.UsageWindowOver(now + 0.5)) << "the window restarted with the frame rate";
+
+    pacer.RestartHiddenUsageWindow(now + 2.0);  // the content was hidden
+    EXPECT_EQ(pacer.Fps(), 0.0);
+    EXPECT_FALSE(pacer.UsageWindowOver(now + 2.5));
+}
+
+// Interval 1 s, frames every 40 ms: about one picture a second, only at full level.
+TEST(FramePacer, TimedScreenshotsOncePerIntervalWhileFullyVisible) {
+    FramePacer pacer(1.0);
+    pacer.Start(0.0);
+    int saved = 0;
+    for (int frame = 1; frame <= 150; ++frame) {  // six seconds
+        double now = frame * 0.04;
+        float level = now < 2.0 ? 0.5f : 1.0f;
+        if (pacer.FrameCollected(now, level, true).saveScreenshot) {
+            ++saved;
+            EXPECT_GE(now, 2.0) << "no picture during the fade";
+        }
+    }
+    EXPECT_EQ(saved, 5);  // at about 2, 3, 4, 5 and 6 s
+    EXPECT_FALSE(pacer.ScreenshotRunComplete(0));
+    EXPECT_TRUE(pacer.ScreenshotRunComplete(1));
+    EXPECT_FALSE(FramePacer().ScreenshotRunComplete(5)) << "only a screenshot run ends by itself";
+    EXPECT_FALSE(FramePacer().FrameCollected(3.0, 1.0f, true).saveScreenshot);
+}
+
+}  // namespace
+}  // namespace wsse
