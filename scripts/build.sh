@@ -12,6 +12,8 @@ configure_and_build() {   # dir, extra cmake args...
   cmake --build "$root/build/$dir" -j "$jobs"
 }
 
+# ";;&" goes on testing the following patterns instead of leaving the case, so
+# "all" builds every directory while a single name builds just its own.
 case $what in
   windows|all) configure_and_build windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" ;;&
   native|all)  configure_and_build native ;;&

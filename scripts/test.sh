@@ -2,29 +2,45 @@
 # Installs what is missing, builds everything and runs every test: the portable
 # core natively (plain, AddressSanitizer+UBSan, ThreadSanitizer) and the Windows
 # build under wine on a private virtual display, end-to-end tests included.
+#   scripts/test.sh                       every suite (what CI runs)
+#   scripts/test.sh native windows        only these (any of native asan tsan windows)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+suites=("$@")
+((${#suites[@]})) || suites=(native asan tsan windows)
+for suite in "${suites[@]}"; do
+  case $suite in native|asan|tsan|windows) ;; *) echo "unknown suite: $suite (native asan tsan windows)" >&2; exit 2 ;; esac
+done
+
 "$root/scripts/deps.sh" || exit 1
-"$root/scripts/build.sh" all || exit 1
+for suite in "${suites[@]}"; do "$root/scripts/build.sh" "$suite" || exit 1; done
+
+source "$root/scripts/wine-session.sh"
+# The virtual display and this prefix's wine processes go whatever way the run ends.
+trap 'wine_session_down >/dev/null 2>&1 || true' EXIT
+trap 'exit 130' INT TERM
 
 failed=()
 run_ctest() {   # label, build dir
   echo "=== $1"
   ctest --test-dir "$root/build/$2" --output-on-failure --timeout 600 || failed+=("$1")
 }
-run_ctest "native tests" native
-ASAN_OPTIONS=detect_leaks=1 run_ctest "AddressSanitizer + UBSan" asan
-TSAN_OPTIONS=halt_on_error=1 run_ctest "ThreadSanitizer" tsan
-
-source "$root/scripts/wine-session.sh"
-if wine_session_up -screen 0 800x600x24; then
-  # Every run starts from the stored defaults.
-  wine reg delete 'HKCU\Software\Orbelle' /f >/dev/null 2>&1 || true
-  run_ctest "windows tests under wine" windows
-  wine_session_down
-else
-  failed+=("wine session")
-fi
+for suite in "${suites[@]}"; do
+  case $suite in
+    native) run_ctest "native tests" native ;;
+    asan) ASAN_OPTIONS=detect_leaks=1 run_ctest "AddressSanitizer + UBSan" asan ;;
+    tsan) TSAN_OPTIONS=halt_on_error=1 run_ctest "ThreadSanitizer" tsan ;;
+    windows)
+      if wine_session_up -screen 0 800x600x24; then
+        # Every run starts from the stored defaults.
+        wine reg delete 'HKCU\Software\Orbelle' /f >/dev/null 2>&1 || true
+        run_ctest "windows tests under wine" windows
+        wine_session_down
+      else
+        failed+=("wine session")
+      fi ;;
+  esac
+done
 
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}"

@@ -14,9 +14,8 @@ bool Canvas::CreateCanvas(int32_t newWidth, int32_t newHeight) {
     width = newWidth;
     height = newHeight;
 
-    HDC screen = GetDC(nullptr);
-    dc.Reset(CreateCompatibleDC(screen));
-    ReleaseDC(nullptr, screen);
+    WindowDc screen(nullptr);
+    dc.Reset(CreateCompatibleDC(screen.Get()));
     if (!dc || newWidth <= 0 || newHeight <= 0) return false;
 
     BITMAPINFO info = TopDownBitmapInfo(newWidth, newHeight);

@@ -60,7 +60,7 @@ bool FullScreenRun::Setup(HINSTANCE instance) {
     if (ReadSystemTimes(baseline)) cpuSampler_.Baseline(baseline);
     statusText_[0] = L'\0';
     window_.paint = [this](HDC dc, int width, int height) { Paint(dc, width, height); };
-    SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+    displayRequired_.emplace();
 
     if (showContent_) {
         content_.Update(0);
@@ -157,17 +157,17 @@ void FullScreenRun::FinishFrameInFlight() {
 void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
     window_.settingsRequested = false;
     FinishFrameInFlight();
-    ShowCursor(TRUE);
-    window_.dialogOpen = true;
-
     EngineSettings before = config_.settings;
     int signature = content_.GetSettingsSignature();
     bool clockWasShown = showClock_;
-    bool confirmed = ShowSettingsDialog(instance, window_.hwnd, config_, config_.settings, &content_);
-
-    window_.dialogOpen = false;
-    window_.RestartGracePeriod();
-    ShowCursor(FALSE);
+    bool confirmed = false;
+    {
+        CursorShownScope cursor;
+        window_.dialogOpen = true;
+        confirmed = ShowSettingsDialog(instance, window_.hwnd, config_, config_.settings, &content_);
+        window_.dialogOpen = false;
+        window_.RestartGracePeriod();
+    }
 
     if (confirmed) {
         if (!SameSettings(before, config_.settings) || signature != content_.GetSettingsSignature()) {
@@ -274,7 +274,7 @@ void FullScreenRun::Invalidate() { InvalidateRect(window_.hwnd, nullptr, FALSE);
 // The clock, the overlay and the windows are released by their owners, in that
 // order, when the run object ends.
 void FullScreenRun::Teardown() {
-    SetThreadExecutionState(ES_CONTINUOUS);
+    displayRequired_.reset();
     gpuQuery_.Release();
     window_.paint = nullptr;
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/command_line.h"
 #include "engine/frame_pacer.h"
@@ -56,6 +57,7 @@ private:
     HINSTANCE instance_ = nullptr;
     PerformanceClock clock_;
     ScreenSaverWindow window_;
+    std::optional<DisplayRequiredScope> displayRequired_;  // from the set-up to the teardown
     // Declared after the windows: released before them, the clock before the overlay.
     SystemInfo systemInfo_;
     InfoOverlay overlay_;

@@ -57,12 +57,19 @@ struct KernelHandleTraits {
 };
 using UniqueHandle = Unique<KernelHandleTraits>;
 
-struct FindFileTraits {
+struct FileTraits {  // CreateFileW fails with INVALID_HANDLE_VALUE, not null
     using Handle = HANDLE;
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE h) { CloseHandle(h); }
 };
-using UniqueSnapshot = Unique<FindFileTraits>;  // CreateToolhelp32Snapshot
+using UniqueFile = Unique<FileTraits>;
+
+struct SnapshotTraits {  // CreateToolhelp32Snapshot fails with INVALID_HANDLE_VALUE, not null
+    using Handle = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+using UniqueSnapshot = Unique<SnapshotTraits>;
 
 struct RegistryKeyTraits {
     using Handle = HKEY;
@@ -78,7 +85,19 @@ struct ModuleTraits {
 };
 using UniqueModule = Unique<ModuleTraits>;
 
-// A window's device context from GetDC; released with the window it came from.
+// A window of our own without an object behind it (mirror windows, test windows).
+// Its parent may have destroyed it already, so only a live window is destroyed.
+struct WindowTraits {
+    using Handle = HWND;
+    static HWND Invalid() { return nullptr; }
+    static void Close(HWND h) {
+        if (IsWindow(h)) DestroyWindow(h);
+    }
+};
+using UniqueWindow = Unique<WindowTraits>;
+
+// A window's device context from GetDC (the screen's for a null window);
+// released with the window it came from.
 class WindowDc {
 public:
     explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
@@ -93,6 +112,40 @@ public:
 private:
     HWND hwnd_;
     HDC dc_;
+};
+
+// A timer of a window, killed when the scope ends. A window that is already gone
+// took its timers with it; KillTimer then fails quietly.
+class TimerScope {
+public:
+    TimerScope(HWND hwnd, UINT_PTR id, UINT periodMs) : hwnd_(hwnd), id_(SetTimer(hwnd, id, periodMs, nullptr)) {}
+    ~TimerScope() {
+        if (id_) KillTimer(hwnd_, id_);
+    }
+    TimerScope(const TimerScope&) = delete;
+    TimerScope& operator=(const TimerScope&) = delete;
+
+private:
+    HWND hwnd_;
+    UINT_PTR id_;
+};
+
+// The cursor shown for the scope (ShowCursor keeps a count: every show is paired with a hide).
+class CursorShownScope {
+public:
+    CursorShownScope() { ShowCursor(TRUE); }
+    ~CursorShownScope() { ShowCursor(FALSE); }
+    CursorShownScope(const CursorShownScope&) = delete;
+    CursorShownScope& operator=(const CursorShownScope&) = delete;
+};
+
+// Neither the display nor the system sleeps while this lives.
+class DisplayRequiredScope {
+public:
+    DisplayRequiredScope() { SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED); }
+    ~DisplayRequiredScope() { SetThreadExecutionState(ES_CONTINUOUS); }
+    DisplayRequiredScope(const DisplayRequiredScope&) = delete;
+    DisplayRequiredScope& operator=(const DisplayRequiredScope&) = delete;
 };
 
 // BeginPaint / EndPaint.

@@ -11,9 +11,19 @@ using std::min;
 #include <mutex>
 #include <vector>
 
+#include "engine/win32/handle.h"
+
 namespace wsse {
 
 namespace {
+
+// A GDI+ image (here a bitmap over the caller's pixels, which it does not own).
+struct GdiplusImageTraits {
+    using Handle = Gdiplus::GpImage*;
+    static Gdiplus::GpImage* Invalid() { return nullptr; }
+    static void Close(Gdiplus::GpImage* image) { Gdiplus::DllExports::GdipDisposeImage(image); }
+};
+using UniqueGdiplusImage = Unique<GdiplusImageTraits>;
 
 bool StartGdiplus() {
     static std::once_flag once;
@@ -49,14 +59,13 @@ bool SavePng(const fractal::PixelView& pixels, const wchar_t* path) {
     CLSID png{};
     if (!FindPngEncoder(png)) return false;
 
-    Gdiplus::GpBitmap* bitmap = nullptr;
+    Gdiplus::GpBitmap* created = nullptr;
     Gdiplus::GpStatus status = Gdiplus::DllExports::GdipCreateBitmapFromScan0(
         pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppRGB, reinterpret_cast<BYTE*>(pixels.pixels),
-        &bitmap);
+        &created);
+    UniqueGdiplusImage bitmap(created);
     if (status != Gdiplus::Ok || !bitmap) return false;
-    status = Gdiplus::DllExports::GdipSaveImageToFile(bitmap, path, &png, nullptr);
-    Gdiplus::DllExports::GdipDisposeImage(bitmap);
-    return status == Gdiplus::Ok;
+    return Gdiplus::DllExports::GdipSaveImageToFile(bitmap.Get(), path, &png, nullptr) == Gdiplus::Ok;
 }
 
 bool SavePng(const Canvas& canvas, const wchar_t* path) { return SavePng(canvas.View(), path); }

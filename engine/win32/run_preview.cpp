@@ -40,7 +40,7 @@ int RunPreviewWindow(HINSTANCE instance, HWND parent, IScreenSaverContent* conte
 
     PerformanceClock clock;
     int64_t lastTick = clock.Now();
-    SetTimer(window.hwnd, kPreviewTimer, kPreviewPeriodMs, nullptr);
+    TimerScope timer(window.hwnd, kPreviewTimer, kPreviewPeriodMs);
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -54,8 +54,6 @@ int RunPreviewWindow(HINSTANCE instance, HWND parent, IScreenSaverContent* conte
         preview->Render();
         InvalidateRect(window.hwnd, nullptr, FALSE);
     }
-    // The parent may already have taken the window with it; KillTimer then fails quietly.
-    KillTimer(window.hwnd, kPreviewTimer);
     window.paint = nullptr;
     preview.reset();
     return static_cast<int>(msg.wParam);

@@ -31,8 +31,6 @@ std::vector<MonitorRect> EnumerateMonitors() {
 }
 
 ScreenSaverWindow::~ScreenSaverWindow() {
-    for (HWND mirror : mirrorWindows)
-        if (IsWindow(mirror)) DestroyWindow(mirror);
     mirrorWindows.clear();
     DestroyWindowAndClass();
     mirrorStates.clear();
@@ -79,14 +77,14 @@ void ScreenSaverWindow::CreateMirrorWindows(HINSTANCE moduleInstance) {
     for (size_t i = 0; i < monitors.size(); ++i) {
         if (static_cast<int32_t>(i) == primaryIndex) continue;
         const MonitorRect& m = monitors[i];
-        HWND mirror = CreateWindowExW(exStyle, kMirrorClass, L"", WS_POPUP | WS_VISIBLE, m.left, m.top, m.width,
-                                      m.height, nullptr, nullptr, moduleInstance, nullptr);
+        UniqueWindow mirror(CreateWindowExW(exStyle, kMirrorClass, L"", WS_POPUP | WS_VISIBLE, m.left, m.top,
+                                            m.width, m.height, nullptr, nullptr, moduleInstance, nullptr));
         if (!mirror) continue;
         MirrorInputState& state = mirrorStates[next++];
         state.startTick = startTick;
         state.emulated = emulated;
-        SetWindowLongPtrW(mirror, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-        mirrorWindows.push_back(mirror);
+        SetWindowLongPtrW(mirror.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+        mirrorWindows.push_back(std::move(mirror));
     }
 }
 
@@ -94,8 +92,7 @@ void ScreenSaverWindow::CopyToMirrors(HDC canvasDc, int renderWidth, int renderH
     size_t k = 0;
     for (size_t i = 0; i < monitors.size() && k < mirrorWindows.size(); ++i) {
         if (static_cast<int32_t>(i) == primaryIndex) continue;
-        HWND mirror = mirrorWindows[k++];
-        WindowDc dc(mirror);
+        WindowDc dc(mirrorWindows[k++].Get());
         if (!dc) continue;
         const MonitorRect& m = monitors[i];
         SourceRect src = MirrorSourceRect(renderWidth, renderHeight, m.width, m.height);

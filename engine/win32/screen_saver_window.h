@@ -6,6 +6,7 @@
 
 #include "engine/input_rules.h"
 #include "engine/monitor_layout.h"
+#include "engine/win32/handle.h"
 #include "engine/win32/window.h"
 
 namespace wsse {
@@ -47,7 +48,7 @@ public:
     bool settingsLocked = false;  // a password-protected saver never opens the dialog
     uint32_t startTick = 0;
     std::vector<MonitorRect> monitors;
-    std::vector<HWND> mirrorWindows;
+    std::vector<UniqueWindow> mirrorWindows;
     std::vector<MirrorInputState> mirrorStates;  // never reallocated while mirror windows exist
     int32_t primaryIndex = 0;
 

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <optional>
+
+#include "engine/win32/handle.h"
 
 namespace {
 
@@ -58,19 +61,21 @@ int wmain(int argc, wchar_t** argv) {
     const int width = _wtoi(argv[1]);
     const int height = _wtoi(argv[2]);
     const int seconds = _wtoi(argv[3]);
-    HWND parent = CreateParent(GetModuleHandleW(nullptr), width, height);
+    wsse::UniqueWindow parentWindow(CreateParent(GetModuleHandleW(nullptr), width, height));
+    HWND parent = parentWindow.Get();
     if (!parent) return 1;
     std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(parent)));
     std::fflush(stdout);
 
-    SetTimer(parent, kReportTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
+    std::optional<wsse::TimerScope> reportTimer(std::in_place, parent, kReportTimer,
+                                                static_cast<UINT>(seconds) * 1000u);
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_TIMER && msg.hwnd == parent && msg.wParam == kReportTimer) {
-            KillTimer(parent, kReportTimer);
+            reportTimer.reset();
             EnumChildWindows(parent, ReportChild, 0);
             std::fflush(stdout);
-            DestroyWindow(parent);
+            parentWindow.Reset();  // takes the preview child with it; its loop then ends
             continue;
         }
         TranslateMessage(&msg);

@@ -76,7 +76,9 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
-        dialog = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        dialogWindow.Reset(
+            CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
+        dialog = dialogWindow.Get();
         ASSERT_NE(dialog, nullptr);
         Child(L"BUTTON", BS_AUTOCHECKBOX, kIdShowContent);
         Child(L"STATIC", 0, kIdRenderingGroup);
@@ -88,9 +90,6 @@ protected:
         Child(L"COMBOBOX", CBS_DROPDOWNLIST, kIdColorStyle, 200);
         boldFont.Reset(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
         SendDlgItemMessageW(dialog, kIdRenderingGroup, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.Get()), FALSE);
-    }
-    void TearDown() override {
-        DestroyWindow(dialog);
     }
 
     void Child(const wchar_t* type, DWORD style, int id, int height = 20) {
@@ -112,8 +111,9 @@ protected:
     LRESULT Send(int id, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendDlgItemMessageW(dialog, id, message, w, l); }
 
     ScratchSettingsKey key;
+    wsse::UniqueFont boldFont;  // deleted after the window that uses it
+    wsse::UniqueWindow dialogWindow;
     HWND dialog = nullptr;
-    wsse::UniqueFont boldFont;  // deleted after TearDown has destroyed the window using it
 };
 
 TEST_F(SettingsSectionTest, InitShowsTheStoredValuesAndFollowsTheShowContentBox) {

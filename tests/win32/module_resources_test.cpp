@@ -81,9 +81,9 @@ TEST_F(ModuleResources, SettingsDialogTemplateCreatesEveryControl) {
     InitCommonControlsEx(&classes);
     std::string tmpl = Resource(RT_DIALOG, 101);
     ASSERT_FALSE(tmpl.empty());
-    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                             reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), nullptr,
-                                             IdleDialogProc, 0);
+    wsse::UniqueWindow dialogWindow(CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), nullptr, IdleDialogProc, 0));
+    HWND dialog = dialogWindow.Get();
     ASSERT_NE(dialog, nullptr);
     const int ids[] = {1030, 1031, 1022, 1013, 1008, 1009, 1020, 1006, 1021, 1024, 1003,
                        1005, 1025, 1007, 1023, 1011, 1010, 1033, 1034, 1035, 1, 2};
@@ -98,7 +98,6 @@ TEST_F(ModuleResources, SettingsDialogTemplateCreatesEveryControl) {
     GetDlgItemTextW(dialog, 1005, text, 16);
     EXPECT_STREQ(text, L"3");
     EXPECT_TRUE(GetWindowLongW(GetDlgItem(dialog, 1), GWL_STYLE) & BS_DEFPUSHBUTTON);
-    DestroyWindow(dialog);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/win32/handle.h"
 #include "tests/win32/null_content.h"
 
 namespace wsse {
@@ -100,14 +102,16 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = kClass;
         RegisterClassExW(&wc);
-        hwnd_ = CreateWindowExW(0, kClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+        window_.Reset(CreateWindowExW(0, kClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                      wc.hInstance, nullptr));
+        hwnd_ = window_.Get();
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         started_ = GetTickCount64();
-        SetTimer(hwnd_, kCloseTimer, 50, nullptr);
+        pollTimer_.emplace(hwnd_, kCloseTimer, 50);
     }
     ~TestParent() {
-        if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+        pollTimer_.reset();
+        window_.Reset();
         UnregisterClassW(kClass, GetModuleHandleW(nullptr));
     }
     TestParent(const TestParent&) = delete;
@@ -133,9 +137,9 @@ private:
         const bool limit = GetTickCount64() - started_ > kCloseLimitMs;
         if (log_->Updates() < updatesBeforeClose_ && !limit) return;
         closedByLimit_ = limit;
-        KillTimer(hwnd_, kCloseTimer);
+        pollTimer_.reset();
         EnumChildWindows(hwnd_, RecordChild, reinterpret_cast<LPARAM>(this));
-        DestroyWindow(hwnd_);
+        window_.Reset();
     }
 
     static BOOL CALLBACK RecordChild(HWND child, LPARAM self) {
@@ -148,7 +152,9 @@ private:
         return TRUE;
     }
 
-    HWND hwnd_ = nullptr;
+    UniqueWindow window_;
+    HWND hwnd_ = nullptr;  // kept after the window is gone, for the checks that it is
+    std::optional<TimerScope> pollTimer_;
     const PreviewLog* log_ = nullptr;
     int updatesBeforeClose_ = 0;
     ULONGLONG started_ = 0;
@@ -271,9 +277,8 @@ TEST(PreviewRun, AContentWithoutPreviewEndsAtOnceAndLeavesNothingBehind) {
 
 // A dead handle: a window created and destroyed again.
 HWND DestroyedWindow() {
-    HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    DestroyWindow(hwnd);
-    return hwnd;
+    UniqueWindow window(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    return window.Get();  // destroyed as its owner goes
 }
 
 TEST(PreviewRun, AMissingOrDeadParentFailsWithoutMakingAPreview) {

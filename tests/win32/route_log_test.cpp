@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/win32/handle.h"
 #include "fractal/route_log_format.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/route_log.h"
@@ -87,9 +88,9 @@ TEST_F(RouteLogTest, RightClickFirstWritesOnlyHeadersAndExit) {
 
 TEST_F(RouteLogTest, WithoutALogAClickHasNoEffectAndTheNextTriesAgain) {
     // A file where the folder should be: the folder cannot be created.
-    HANDLE blocker = CreateFileW(folder.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
-    CloseHandle(blocker);
+    wsse::UniqueFile blocker(CreateFileW(folder.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(blocker);
+    blocker.Reset();
     EXPECT_TRUE(content.HandleClick(10, 10, kWidth, kHeight));
     EXPECT_FALSE(IsRouteLogOpen());
     EXPECT_FALSE(content.Navigator().steered);
