@@ -117,7 +117,8 @@ scr_escape_and_expect_exit() {
 expect_no_scr_process() {
   sleep 0.5
   local left
-  left=$(ps -eo stat=,args= | awk 'tolower($0) ~ /orbelle\.scr/ && $1 !~ /^Z/')
+  # This build's module only: another checkout's tests may run beside these.
+  left=$(ps -eo stat=,args= | MODULE="$ORBELLE_SCR" awk 'index($0, ENVIRON["MODULE"]) && $1 !~ /^Z/')
   [ -z "$left" ] || fail "a process of Orbelle.scr is still running: $left"
 }
 
