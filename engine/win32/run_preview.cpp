@@ -4,7 +4,6 @@
 #include "engine/win32/performance_clock.h"
 #include "engine/win32/preview_window.h"
 #include "engine/win32/run_preview.h"
-#include "engine/win32/screen_saver_engine.h"
 
 namespace wsse {
 
@@ -57,10 +56,6 @@ int RunPreviewWindow(HINSTANCE instance, HWND parent, IScreenSaverContent* conte
     window.paint = nullptr;
     preview.reset();
     return static_cast<int>(msg.wParam);
-}
-
-int ScreenSaverEngine::RunPreview(HINSTANCE instance, HWND parent) {
-    return RunPreviewWindow(instance, parent, config_.content, config_.settings.ForceCPU);
 }
 
 }  // namespace wsse

@@ -7,8 +7,10 @@
 #include "engine/engine_settings.h"
 #include "engine/text_format.h"
 #include "engine/ui_language.h"
+#include "engine/win32/full_screen_run.h"
 #include "engine/win32/installer.h"
 #include "engine/win32/registry_store.h"
+#include "engine/win32/run_preview.h"
 #include "engine/win32/screenshot_files.h"
 #include "engine/win32/settings_dialog.h"
 
@@ -65,6 +67,16 @@ void ScreenSaverEngine::PrepareScreenshotFolders(ScreenshotConfig& screenshots) 
         return;
     }
     DefaultScreenshotFolder(config_.productName, screenshots.folder, kPathCapacity);
+}
+
+int ScreenSaverEngine::RunScreenSaver(HINSTANCE instance, const ScreenshotConfig* screenshots) {
+    if (!config_.content) return 1;
+    FullScreenRun run(config_, screenshots);
+    return run.Run(instance);
+}
+
+int ScreenSaverEngine::RunPreview(HINSTANCE instance, HWND parent) {
+    return RunPreviewWindow(instance, parent, config_.content, config_.settings.ForceCPU);
 }
 
 int ScreenSaverEngine::RunSettings(HINSTANCE instance) {
