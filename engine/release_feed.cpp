@@ -38,7 +38,8 @@ std::wstring CutToUnits(std::wstring text, size_t units) {
 bool ReadFeedField(std::string_view text, std::string_view name, char* out, size_t capacity) {
     if (capacity == 0) return false;
     out[0] = '\0';
-    std::string quoted = "\"" + std::string(name) + "\"";
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
     size_t pos = text.find(quoted);
     if (pos == std::string_view::npos) return false;
     pos += quoted.size();

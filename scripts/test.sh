@@ -15,6 +15,8 @@ run_ctest() {   # label, build dir
 run_ctest "native tests" native
 ASAN_OPTIONS=detect_leaks=1 run_ctest "AddressSanitizer + UBSan" asan
 TSAN_OPTIONS=halt_on_error=1 run_ctest "ThreadSanitizer" tsan
+echo "=== fuzzing (libFuzzer, AddressSanitizer + UBSan)"
+"$root/scripts/fuzz.sh" 30 || failed+=("fuzzing")
 
 source "$root/scripts/wine-session.sh"
 if wine_session_up -screen 0 800x600x24; then
