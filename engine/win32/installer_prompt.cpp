@@ -1,3 +1,4 @@
+#include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -66,8 +67,8 @@ TaskDialogIndirectFunction FindTaskDialog() {
     HMODULE controls = GetModuleHandleW(L"comctl32.dll");
     if (!controls) controls = LoadLibraryW(L"comctl32.dll");  // stays loaded for the process
     if (!controls) return nullptr;
-    return reinterpret_cast<TaskDialogIndirectFunction>(
-        GetProcAddress(controls, MAKEINTRESOURCEA(kTaskDialogIndirectOrdinal)));
+    FARPROC found = GetProcAddress(controls, MAKEINTRESOURCEA(kTaskDialogIndirectOrdinal));
+    return reinterpret_cast<TaskDialogIndirectFunction>(reinterpret_cast<void*>(found));
 }
 
 int RunAction(const EngineConfig& config, const wchar_t* arguments, int (*action)(const EngineConfig&)) {
