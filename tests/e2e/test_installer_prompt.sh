@@ -18,10 +18,29 @@ start_prompt() {
   sleep 1
 }
 
-# Command links as "id title" lines, the default one marked with a star.
+# Command links as "id title" lines, the default one (BS_DEFCOMMANDLINK, style ending in f)
+# marked with a star.
 command_links() {
-  window_texts Orbelle | awk -F'\t' '$1 >= 1001 && $1 <= 1003 {
-    style = strtonum("0x" $3) % 16; print $1 (style == 15 ? "*" : "") " " $4 }' | sed 's/|.*//'
+  local id class style text
+  window_texts Orbelle | while IFS=$'\t' read -r id class style text; do
+    [ "$id" -ge 1001 ] && [ "$id" -le 1003 ] || continue
+    [ "${style: -1}" = f ] && id="$id*"
+    echo "$id ${text%%|*}"
+  done
+}
+
+# Cancels the prompt with Esc. Wine's task dialog ignores Esc when it has no Cancel button
+# (Windows cancels it, as the dialog allows cancellation); there the close box, which ends
+# the dialog the same way, stands in for it.
+cancel_prompt() {
+  xdotool key Escape
+  scr_wait 2
+  [ "$SCR_CODE" = running ] || return 0
+  local id x y w h
+  id=$(wait_for_window Orbelle 5) || return 0
+  eval "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/G_\1=/p')"
+  xdotool mousemove $((G_X + G_WIDTH - 13)) $((G_Y + 10)) click 1
+  scr_wait 5
 }
 
 expect_prompt() {  # name, content text, action title, number of links
@@ -35,10 +54,9 @@ expect_prompt() {  # name, content text, action title, number of links
   [ "$(echo "$links" | wc -l)" = "$4" ] || fail "$1: expected $4 links: $links"
   if [ "$4" = 3 ]; then echo "$links" | grep -qx "1003 Uninstall" || fail "$1: no Uninstall link"; fi
   screenshot "$shots/installer-prompt-$1.png"
-  xdotool key Escape
-  scr_wait 5
-  [ "$SCR_CODE" = 0 ] || fail "$1: Esc returned $SCR_CODE"
-  pass "$1: '$3' by default with $4 links; Esc returns 0"
+  cancel_prompt
+  [ "$SCR_CODE" = 0 ] || fail "$1: cancelling returned $SCR_CODE"
+  pass "$1: '$3' by default with $4 links; cancelling returns 0"
 }
 
 rm -f "$SYS32/Orbelle.scr" "$SYS32/OrbelleLite.scr"
@@ -71,7 +89,6 @@ screenshot "$shots/installer-prompt-preview.png"
 kill "$preview" 2>/dev/null
 gone_within "$preview" 5 || fail "the preview did not end"
 pass "Preview runs /s in another process while the prompt stays open"
-window_texts Orbelle click 2 >/dev/null  # the dialog's cancel, as the close box sends it
-scr_wait 5
-[ "$SCR_CODE" = 0 ] || fail "closing the prompt returned $SCR_CODE"
-pass "closing the prompt returns 0"
+cancel_prompt
+[ "$SCR_CODE" = 0 ] || fail "cancelling the prompt returned $SCR_CODE"
+pass "cancelling the prompt after Preview returns 0"
