@@ -29,7 +29,8 @@ port=$(head -n1 "$E2E_TMP/port")
 
 probe() {  # path, expected result, expected output
   local out code=0
-  out=$(timeout 60 wine "$HELPER_UPDATE_CHECK_PROBE" "$port" "$1" 2>/dev/null | tr -d '\r') || code=$?
+  out=$(timeout 60 wine "$HELPER_UPDATE_CHECK_PROBE" "$port" "$1" 2>/dev/null) || code=$?
+  out=${out//$'\r'/}
   [ "$code" = "$2" ] || fail "$1: result $code, expected $2 ($out)"
   echo "$out" | grep -qF -- "$3" || fail "$1: '$out' lacks '$3'"
   pass "$1 over HTTPS gives result $2"
