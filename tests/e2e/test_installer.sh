@@ -30,6 +30,16 @@ cmp -s "$ORBELLE_SCR" "$installed" || fail "the module was not copied into the s
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is not 1"
 pass "installed as the user's screen saver, the other edition removed"
 
+# Uninstall asks first; No changes nothing.
+scr_start /u
+wait_for_window Orbelle 30 >/dev/null || fail "no uninstall question"
+window_texts Orbelle | grep -q 'Uninstall Orbelle?' || fail "not the uninstall question: $(window_texts Orbelle)"
+window_texts Orbelle click 7 >/dev/null  # No
+scr_wait 10
+[ "$SCR_CODE" = 0 ] || fail "uninstall answered No returned $SCR_CODE"
+[ -e "$installed" ] && [ -n "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" ] || fail "uninstall answered No changed something"
+pass "uninstall answered No changes nothing and returns 0"
+
 # Uninstall removes the file, the settings and this product's registration only.
 wine reg add 'HKCU\Software\Orbelle' /v ZoomSpeed /t REG_DWORD /d 4 /f >/dev/null 2>&1
 expect_code 0 /u /silent
