@@ -4,7 +4,7 @@
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
-#include <iterator>
+#include <cwchar>
 
 #include "engine/command_line.h"
 #include "engine/text_format.h"
@@ -77,10 +77,10 @@ void OpenScreenSaverSettings() {
     ShellExecuteW(nullptr, L"open", L"control.exe", L"desk.cpl,,@ScreenSaver", nullptr, SW_SHOWNORMAL);
 }
 
-void ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type) {
+int ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type) {
     wchar_t text[512];
     FormatInto(text, 512, GetUiText(key), {config.productName});
-    ShowTopmostMessage(config, text, type);
+    return ShowTopmostMessage(config, text, type);
 }
 
 }  // namespace
@@ -149,11 +149,7 @@ int InstallScreenSaver(const EngineConfig& config) {
 
 int UninstallScreenSaver(const EngineConfig& config) {
     SystemFolderPaths paths(config);
-    if (!config.silent) {
-        wchar_t text[512];
-        FormatInto(text, 512, GetUiText(UninstallConfirm), {config.productName});
-        if (ShowTopmostMessage(config, text, MB_ICONQUESTION | MB_YESNO) != IDYES) return 0;
-    }
+    if (!config.silent && ShowProductMessage(config, UninstallConfirm, MB_ICONQUESTION | MB_YESNO) != IDYES) return 0;
     UnregisterScreenSaver(config);
     if (config.settingsKey) RegDeleteKeyW(HKEY_CURRENT_USER, config.settingsKey);
     SetScreenSaverActive(false);

@@ -3,9 +3,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include <iterator>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "engine/install_situation.h"
 #include "engine/text_format.h"
@@ -44,9 +43,7 @@ PromptTexts FormatPromptTexts(const EngineConfig& config, const SystemFolderPath
                               bool thisInstalled) {
     std::optional<FileVersion> installed;
     if (thisInstalled) installed = VersionOrZero(paths.installed);
-    FileVersion own;
-    ReadFileVersion(paths.module, own);
-    InstallSituation situation = ChooseInstallSituation(otherInstalled, installed, own);
+    InstallSituation situation = ChooseInstallSituation(otherInstalled, installed, VersionOrZero(paths.module));
     InstallPromptKeys keys = PromptKeysFor(situation);
 
     PromptTexts texts;
