@@ -47,6 +47,31 @@ foreach(source ${TEST_HELPER_SOURCES})
   list(APPEND E2E_HELPER_ENV "HELPER_${upper}=$<TARGET_FILE:${name}>")
 endforeach()
 
+# Version resources for what compares versions in tests: the Windows test program and the
+# update probe carry the screen saver's own version; the stand-in modules play installed
+# copies of other versions and of the other edition for the installer prompt.
+function(add_version_resource target major minor build)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/version_module/version_module.rc)
+  target_compile_definitions(${target} PRIVATE VERSION_MAJOR=${major} VERSION_MINOR=${minor} VERSION_BUILD=${build})
+endfunction()
+target_link_libraries(trust_certificate PRIVATE crypt32)
+add_version_resource(update_check_probe ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH})
+if(TARGET win32_tests)
+  add_version_resource(win32_tests ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH})
+endif()
+foreach(version "older:1:2:9" "newer:1:10:0" "other_edition:2:0:1")
+  string(REPLACE ":" ";" parts ${version})
+  list(GET parts 0 name)
+  list(GET parts 1 major)
+  list(GET parts 2 minor)
+  list(GET parts 3 build)
+  add_executable(version_module_${name} WIN32 tests/version_module/version_module.cpp)
+  target_link_options(version_module_${name} PRIVATE -municode)
+  add_version_resource(version_module_${name} ${major} ${minor} ${build})
+  string(TOUPPER ${name} upper)
+  list(APPEND E2E_HELPER_ENV "VERSION_MODULE_${upper}=$<TARGET_FILE:version_module_${name}>")
+endforeach()
+
 # End-to-end tests: scripts that start Orbelle.scr under wine on the test display.
 file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/test_*.sh)
 foreach(script ${E2E_SCRIPTS})

@@ -3,17 +3,19 @@
 # core natively (plain, AddressSanitizer+UBSan, ThreadSanitizer) and the Windows
 # build under wine on a private virtual display, end-to-end tests included.
 #   scripts/test.sh                       every suite (what CI runs)
-#   scripts/test.sh native windows        only these (any of native asan tsan windows)
+#   scripts/test.sh native windows        only these (any of native asan tsan fuzz windows)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 suites=("$@")
-((${#suites[@]})) || suites=(native asan tsan windows)
+((${#suites[@]})) || suites=(native asan tsan fuzz windows)
 for suite in "${suites[@]}"; do
-  case $suite in native|asan|tsan|windows) ;; *) echo "unknown suite: $suite (native asan tsan windows)" >&2; exit 2 ;; esac
+  case $suite in native|asan|tsan|fuzz|windows) ;; *) echo "unknown suite: $suite (native asan tsan fuzz windows)" >&2; exit 2 ;; esac
 done
 
 "$root/scripts/deps.sh" || exit 1
-for suite in "${suites[@]}"; do "$root/scripts/build.sh" "$suite" || exit 1; done
+for suite in "${suites[@]}"; do
+  [ "$suite" = fuzz ] || "$root/scripts/build.sh" "$suite" || exit 1   # fuzz.sh builds its own
+done
 
 source "$root/scripts/wine-session.sh"
 # The virtual display and this prefix's wine processes go whatever way the run ends.
@@ -30,6 +32,9 @@ for suite in "${suites[@]}"; do
     native) run_ctest "native tests" native ;;
     asan) ASAN_OPTIONS=detect_leaks=1 run_ctest "AddressSanitizer + UBSan" asan ;;
     tsan) TSAN_OPTIONS=halt_on_error=1 run_ctest "ThreadSanitizer" tsan ;;
+    fuzz)
+      echo "=== fuzzing (libFuzzer, AddressSanitizer + UBSan)"
+      "$root/scripts/fuzz.sh" 30 || failed+=("fuzzing") ;;
     windows)
       if wine_session_up -screen 0 800x600x24; then
         # Every run starts from the stored defaults.

@@ -7,12 +7,22 @@ namespace wsse {
 
 // Starts an elevated copy of this program with the given arguments. Below 0
 // when this process already runs elevated (the caller then does the work itself);
-// 0 after starting the copy, 1 when it could not be started.
+// 0 after starting the copy, 1 when it could not be started (the user was told).
 int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments);
+
+// Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe).
+void EndRunningInstances(const wchar_t* fileName);
 
 // Self-installation into the system folder, and its removal. Exit codes.
 int InstallScreenSaver(const EngineConfig& config);
 int UninstallScreenSaver(const EngineConfig& config);
+
+// A message box in front of everything, captioned with the product's name; returns its answer.
+int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT type);
+
+// The task dialog's notifications: Preview starts a full-screen run of this file in a
+// process of its own and keeps the prompt open (S_FALSE); every other button closes it.
+HRESULT CALLBACK InstallerPromptCallback(HWND dialog, UINT notification, WPARAM wParam, LPARAM lParam, LONG_PTR data);
 
 // The task dialog offered when the file is started as a program without arguments.
 int ShowInstallerPrompt(HINSTANCE instance, const EngineConfig& config);

@@ -9,6 +9,7 @@
 
 #include "engine/text_format.h"
 #include "engine/ui_text.h"
+#include "engine/win32/file_version_reader.h"
 #include "engine/win32/handle.h"
 #include "engine/win32/registry_store.h"
 #include "engine/win32/update_check.h"
@@ -72,20 +73,9 @@ void EnableRenderingGroup(HWND dialog, bool enabled) {
 // "Orbelle v1.3.0" from the running module's file version, or the name alone.
 std::wstring HeaderText(const wchar_t* productName) {
     std::wstring header = productName ? productName : L"";
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeW(path, &ignored);
-    if (size == 0) return header;
-    std::string data(size, '\0');
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!GetFileVersionInfoW(path, 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
-        return header;
-    return header + FormatText(L" v%u.%u.%u", {static_cast<unsigned>(HIWORD(info->dwFileVersionMS)),
-                                                static_cast<unsigned>(LOWORD(info->dwFileVersionMS)),
-                                                static_cast<unsigned>(HIWORD(info->dwFileVersionLS))});
+    FileVersion version;
+    if (!ReadModuleFileVersion(version)) return header;
+    return header + FormatText(L" v%u.%u.%u", {unsigned{version.major}, unsigned{version.minor}, unsigned{version.build}});
 }
 
 // Visible text of link markup: everything between < and > dropped.
@@ -212,7 +202,8 @@ void OnOk(HWND dialog, DialogContext& ctx) {
 }
 
 void OnUpdateButton(HWND dialog, DialogContext& ctx) {
-    if (ctx.updateAvailable && ctx.downloadUrl[0]) {
+    // The address came from the network: only a web page is ever handed to the shell.
+    if (ctx.updateAvailable && IsHttpsAddress(ctx.downloadUrl)) {
         ShellExecuteW(nullptr, L"open", ctx.downloadUrl, nullptr, nullptr, SW_SHOWNORMAL);
         EndDialog(dialog, IDCANCEL);
         if (HWND owner = GetWindow(dialog, GW_OWNER)) PostMessageW(owner, WM_CLOSE, 0, 0);

@@ -12,6 +12,7 @@ source "$E2E_ROOT/scripts/wine-session.sh"
 E2E_TMP=$(mktemp -d)
 SCR_PID=
 _own_display=0
+_throwaway_prefix=
 
 cleanup() {
   if [ -n "$SCR_PID" ] && kill -0 "$SCR_PID" 2>/dev/null; then kill "$SCR_PID" 2>/dev/null; fi
@@ -19,6 +20,7 @@ cleanup() {
     wineserver -k >/dev/null 2>&1 || true
     stop_virtual_display
   fi
+  [ -n "$_throwaway_prefix" ] && rm -rf "$_throwaway_prefix"
   rm -rf "$E2E_TMP"
 }
 trap cleanup EXIT
@@ -45,6 +47,15 @@ own_display() {
   _own_display=1
   restart_wineserver
   configure_prefix
+}
+
+# A new wine prefix for this test alone, on a display of its own, deleted at the end: every
+# test that installs, uninstalls or changes the desktop settings runs in one, so neither the
+# user's prefix nor the shared test prefix is ever touched.
+throwaway_prefix() {
+  _throwaway_prefix=$E2E_ROOT/build/throwaway-prefix.$$
+  export WINEPREFIX=$_throwaway_prefix
+  own_display "$@"
 }
 
 # The shared display, with a wineserver whose desktop lives on it.

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Install and uninstall, as "/install /silent" and "/u /silent" from a prompt, in a throw-away
+# wine prefix: the copy into the system folder, the desktop settings, running copies ended,
+# the other edition replaced, another product's screen saver left alone, a file in use deleted
+# at restart, and a failed copy that touches no setting.
+source "$E2E_LIB"
+source "$(dirname "$0")/installer_lib.sh"
+installer_prefix
+installed="$SYS32/Orbelle.scr"
+installed_win='C:\windows\system32\Orbelle.scr'
+other_win='C:\windows\system32\Other.scr'
+
+# Running copies of both editions, and the .exe twin, are ended; other programs are not.
+scratch=$E2E_TMP/scratch; echo x >"$scratch"
+twin=$(start_holder Orbelle.exe "$scratch")
+echo y >"$scratch.2"; running=$(start_holder Orbelle.scr "$scratch.2")
+echo z >"$scratch.3"; lite=$(start_holder OrbelleLite.scr "$scratch.3")
+echo w >"$scratch.4"; bystander=$(start_holder Bystander.scr "$scratch.4")
+cp "$VERSION_MODULE_OTHER_EDITION" "$SYS32/OrbelleLite.scr"
+
+expect_code 0 /install /silent
+for pid in "$twin" "$running" "$lite"; do gone_within "$pid" 5 || fail "a running copy was not ended"; done
+kill -0 "$bystander" 2>/dev/null || fail "another program was ended"
+kill "$bystander"
+pass "running copies of both editions and the .exe twin ended, other programs kept"
+cmp -s "$ORBELLE_SCR" "$installed" || fail "the module was not copied into the system folder"
+[ ! -e "$SYS32/OrbelleLite.scr" ] || fail "the other edition's file is still there"
+[ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE | tr A-Z a-z)" = "$(echo "$installed_win" | tr A-Z a-z)" ] ||
+  fail "SCRNSAVE.EXE is '$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)'"
+[ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is not 1"
+pass "installed as the user's screen saver, the other edition removed"
+
+# Uninstall asks first; No changes nothing.
+scr_start /u
+wait_for_window Orbelle 30 >/dev/null || fail "no uninstall question"
+window_texts Orbelle | grep -q 'Uninstall Orbelle?' || fail "not the uninstall question: $(window_texts Orbelle)"
+window_texts Orbelle click 7 >/dev/null  # No
+scr_wait 10
+[ "$SCR_CODE" = 0 ] || fail "uninstall answered No returned $SCR_CODE"
+[ -e "$installed" ] && [ -n "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" ] || fail "uninstall answered No changed something"
+pass "uninstall answered No changes nothing and returns 0"
+
+# Uninstall removes the file, the settings and this product's registration only.
+wine reg add 'HKCU\Software\Orbelle' /v ZoomSpeed /t REG_DWORD /d 4 /f >/dev/null 2>&1
+expect_code 0 /u /silent
+[ ! -e "$installed" ] || fail "the installed file is still there"
+reg_key_exists 'HKCU\Software\Orbelle' && fail "the settings key is still there"
+[ -z "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" ] || fail "this product's SCRNSAVE.EXE is still registered"
+pass "uninstall removes the file, the settings key and the registration"
+
+expect_code 0 /install /silent
+wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d "$other_win" /f >/dev/null 2>&1
+expect_code 0 /u /silent
+[ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$other_win" ] || fail "another product's screen saver was unregistered"
+pass "another product's screen saver stays registered"
+
+# A file in use is deleted at the next restart.
+expect_code 0 /install /silent
+holder=$(start_holder hold_file.exe "$installed")
+expect_code 0 /u /silent
+pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null)
+echo "$pending" | grep -qi 'orbelle.scr' || fail "the file in use was not scheduled for deletion: $pending"
+kill "$holder"; gone_within "$holder" 5 || true
+pass "a file in use is deleted at restart"
+
+# A copy that fails shows its message, returns 1 and touches no setting.
+wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d "$other_win" /f >/dev/null 2>&1
+wine reg add "$DESKTOP_KEY" /v ScreenSaveActive /t REG_SZ /d 0 /f >/dev/null 2>&1
+cp "$VERSION_MODULE_OLDER" "$installed"
+holder=$(start_holder hold_file.exe "$installed")
+scr_start /install /silent
+wait_for_window Orbelle 30 >/dev/null || fail "no message about the failed copy"
+window_texts Orbelle | grep -q 'Failed to install to System32 (error 32)' || fail "not the failed-copy message: $(window_texts Orbelle)"
+mkdir -p "$E2E_ROOT/build/screenshots"
+screenshot "$E2E_ROOT/build/screenshots/install-copy-failed.png"
+window_texts Orbelle click 1 >/dev/null
+scr_wait 10
+[ "$SCR_CODE" = 1 ] || fail "a failed copy returned $SCR_CODE"
+[ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$other_win" ] || fail "a failed copy changed SCRNSAVE.EXE"
+[ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] || fail "a failed copy changed ScreenSaveActive"
+kill "$holder"
+pass "a failed copy reports error 32, returns 1 and leaves the settings alone"

@@ -1,0 +1,139 @@
+#include "engine/win32/update_check.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui_language.h"
+
+namespace wsse {
+namespace {
+
+// The canned release feed that stands in for the network (this program's version is 1.3.0).
+struct CannedFeed {
+    std::string body;
+    bool answered = true;
+    UpdateRequest seen;
+};
+CannedFeed canned;
+
+bool CannedGet(const UpdateRequest& request, std::string& body) {
+    canned.seen = request;
+    body = canned.body;
+    return canned.answered;
+}
+
+struct Posted {
+    bool arrived = false;
+    WPARAM result = 0;
+    std::unique_ptr<UpdateInfo> info;
+};
+
+class UpdateCheckTest : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        canned = CannedFeed{};
+    }
+    void TearDown() override {
+        DestroyWindow(window_);
+        SetCurrentUiLanguage(English);
+    }
+
+    std::unique_ptr<UpdateRequest> Request() const {
+        auto request = std::make_unique<UpdateRequest>();
+        request->window = window_;
+        return request;
+    }
+
+    // The one result posted for a check, and that no second one follows.
+    Posted WaitForResult() {
+        Posted posted;
+        MSG message{};
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(1)) {
+            if (!PeekMessageW(&message, window_, UpdateResultMessage, UpdateResultMessage, PM_REMOVE)) continue;
+            posted = Posted{true, message.wParam, std::unique_ptr<UpdateInfo>(reinterpret_cast<UpdateInfo*>(message.lParam))};
+            break;
+        }
+        Sleep(50);
+        EXPECT_FALSE(PeekMessageW(&message, window_, UpdateResultMessage, UpdateResultMessage, PM_NOREMOVE));
+        return posted;
+    }
+
+    HWND window_ = nullptr;
+};
+
+const std::string kNewer =
+    R"({"html_url":"https:\/\/example.test\/o\/r\/releases\/tag\/v1.4.0","tag_name":"v1.4.0"})";
+
+TEST_F(UpdateCheckTest, PostsTheNewerReleaseWithItsChangeLog) {
+    canned.body = kNewer;
+    UpdateCheckThread(Request(), CannedGet);
+    Posted posted = WaitForResult();
+    ASSERT_TRUE(posted.arrived);
+    EXPECT_EQ(posted.result, static_cast<WPARAM>(UpdateIsAvailable));
+    ASSERT_TRUE(posted.info);
+    EXPECT_STREQ(posted.info->version, L"1.4.0");
+    EXPECT_STREQ(posted.info->url, L"https://example.test/o/r/blob/main/CHANGELOG.md");
+}
+
+TEST_F(UpdateCheckTest, KoreanUiGetsTheKoreanChangeLog) {
+    SetCurrentUiLanguage(Korean);
+    canned.body = kNewer;
+    UpdateCheckThread(Request(), CannedGet);
+    Posted posted = WaitForResult();
+    ASSERT_TRUE(posted.info);
+    EXPECT_STREQ(posted.info->url, L"https://example.test/o/r/blob/main/CHANGELOG.ko.md");
+}
+
+TEST_F(UpdateCheckTest, PostsLatestOrFailedWithoutARecord) {
+    struct Case {
+        const char* body;
+        bool answered;
+        UpdateCheckResult result;
+    } cases[] = {
+        {R"({"tag_name":"1.3.0"})", true, UpdateIsLatest},
+        {R"({"tag_name":"v1.2.9"})", true, UpdateIsLatest},
+        {R"({"tag_name":"v1.4"})", true, UpdateCheckFailed},
+        {R"({"message":"Not Found"})", true, UpdateCheckFailed},
+        {"", false, UpdateCheckFailed},
+    };
+    for (const Case& c : cases) {
+        canned.body = c.body;
+        canned.answered = c.answered;
+        UpdateCheckThread(Request(), CannedGet);
+        Posted posted = WaitForResult();
+        EXPECT_TRUE(posted.arrived) << c.body;
+        EXPECT_EQ(posted.result, static_cast<WPARAM>(c.result)) << c.body;
+        EXPECT_FALSE(posted.info) << c.body;
+    }
+}
+
+TEST_F(UpdateCheckTest, StartRunsTheCheckOnItsOwnThreadWithTheConfiguration) {
+    canned.body = kNewer;
+    StartUpdateCheck(window_, L"feed.example.test", L"/repos/o/r/releases/latest", nullptr, CannedGet);
+    Posted posted = WaitForResult();
+    ASSERT_TRUE(posted.arrived);
+    EXPECT_EQ(posted.result, static_cast<WPARAM>(UpdateIsAvailable));
+    EXPECT_STREQ(canned.seen.host, L"feed.example.test");
+    EXPECT_STREQ(canned.seen.path, L"/repos/o/r/releases/latest");
+    EXPECT_STREQ(canned.seen.userAgent, L"ScreenSaver/1.0");
+    EXPECT_EQ(canned.seen.port, INTERNET_DEFAULT_HTTPS_PORT);
+}
+
+TEST_F(UpdateCheckTest, RealFetchFailsFastWithoutAServer) {
+    auto request = Request();
+    wcscpy(request->host, L"localhost");
+    wcscpy(request->path, L"/");
+    request->port = 9;  // discard: nothing listens there
+    DWORD start = GetTickCount();
+    UpdateCheckThread(std::move(request), GetReleaseFeed);
+    Posted posted = WaitForResult();
+    EXPECT_EQ(posted.result, static_cast<WPARAM>(UpdateCheckFailed));
+    EXPECT_LT(GetTickCount() - start, 10000u);
+}
+
+}  // namespace
+}  // namespace wsse
