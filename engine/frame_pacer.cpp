@@ -7,6 +7,13 @@ namespace wsse {
 void FramePacer::OpenUsageWindow(double now) {
     sampleStart_ = now;
     frameCount_ = 0;
+    sampledThisWindow_ = false;
+}
+
+bool FramePacer::TakeUsageSample(double now) {
+    if (sampledThisWindow_ || !UsageWindowOver(now)) return false;
+    sampledThisWindow_ = true;
+    return true;
 }
 
 void FramePacer::Start(double now) {

@@ -33,8 +33,13 @@ public:
     // The settings dialog's time is no animation time.
     void SkipAnimationTime(double now) { lastPass_ = now; }
 
-    // Whether the usage window has lasted a second: then the loop samples the usage figures.
+    // Whether the usage window has lasted a second.
     bool UsageWindowOver(double now) const { return now - sampleStart_ >= kUsageWindowSeconds; }
+    // True once per usage window, on the first pass after its second: then the loop
+    // samples the usage figures, over the whole window. (Sampling again on every pass
+    // until the frame rate restarts the window would measure single passes of about
+    // a millisecond, below the resolution of the system's processor times.)
+    bool TakeUsageSample(double now);
     // With the content hidden no frame rate is measured and the window restarts at once.
     void RestartHiddenUsageWindow(double now);
 
@@ -71,6 +76,7 @@ public:
 private:
     double screenshotInterval_;
     double sampleStart_ = 0;
+    bool sampledThisWindow_ = false;
     double lastPass_ = 0;
     double lastStart_ = 0;
     double lastRepaint_ = 0;

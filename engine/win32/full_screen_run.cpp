@@ -188,7 +188,7 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
 }
 
 void FullScreenRun::SampleUsage(double now) {
-    if (!pacer_.UsageWindowOver(now)) return;
+    if (!pacer_.TakeUsageSample(now)) return;
     cpuUsage_ = SampleCpuUsage(cpuSampler_);
     if (config_.hasGpuRenderer && gpuQuery_.Ready()) gpuQuery_.Sample();
     if (!showContent_) pacer_.RestartHiddenUsageWindow(now);

@@ -106,6 +106,30 @@ TEST(FramePacer, FrameRateOverTheUsageWindow) {
     EXPECT_FALSE(pacer.UsageWindowOver(now + 2.5));
 }
 
+// Passes every millisecond, a slow frame every 300 ms: one usage sample per
+// window, taken after its second and spanning it, not one per pass until the frame comes.
+TEST(FramePacer, OneUsageSamplePerWindow) {
+    FramePacer pacer;
+    pacer.OpenUsageWindow(0.0);
+    pacer.Start(0.0);
+    int samples = 0;
+    double lastSample = 0;
+    for (int pass = 1; pass <= 3000; ++pass) {
+        double now = pass * 0.001;
+        if (pacer.TakeUsageSample(now)) {
+            EXPECT_GE(now - lastSample, 0.9) << "a sample spans most of a window";
+            lastSample = now;
+            ++samples;
+        }
+        if (pass % 300 == 0) pacer.FrameCollected(now, 1.0f, true);
+    }
+    EXPECT_EQ(samples, 2);  // windows restarted by the frames at 1.2 s and 2.4 s
+
+    pacer.RestartHiddenUsageWindow(3.0);  // hidden content: the window restarts at each sample
+    EXPECT_FALSE(pacer.TakeUsageSample(3.5));
+    EXPECT_TRUE(pacer.TakeUsageSample(4.0));
+}
+
 // Interval 1 s, frames every 40 ms: about one picture a second, only at full level.
 TEST(FramePacer, TimedScreenshotsOncePerIntervalWhileFullyVisible) {
     FramePacer pacer(1.0);
