@@ -4,24 +4,6 @@
 #define IDD_SETTINGS 101
 #define IDS_DESCRIPTION 1
 
-// Controls of the settings dialog.
-#define IDC_ZOOM_SPEED 1003
-#define IDC_ZOOM_SPEED_VALUE 1005
-#define IDC_FORCE_CPU 1006
-#define IDC_COLOR_STYLE 1007
-#define IDC_SHOW_INFO 1008
-#define IDC_SHOW_CLOCK 1009
-#define IDC_CHECK_UPDATES 1010
-#define IDC_UPDATE_STATUS 1011
-#define IDC_SHOW_CONTENT 1013
-#define IDC_RENDERING_GROUP 1020
-#define IDC_CONTENT_GROUP 1021
-#define IDC_DISPLAY_GROUP 1022
-#define IDC_UPDATE_GROUP 1023
-#define IDC_ZOOM_SPEED_LABEL 1024
-#define IDC_COLOR_STYLE_LABEL 1025
-#define IDC_HEADER 1030
-#define IDC_HEADER_LINE 1031
-#define IDC_CREDIT_LINK 1033
-#define IDC_SUPPORT_LINE 1034
-#define IDC_DONATE_LINK 1035
+// Controls of the settings dialog: the engine's and the content's.
+#include "engine/win32/settings_dialog_ids.h"
+#include "fractal/win32/settings_section_ids.h"

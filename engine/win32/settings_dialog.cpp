@@ -12,6 +12,7 @@
 #include "engine/win32/file_version_reader.h"
 #include "engine/win32/handle.h"
 #include "engine/win32/registry_store.h"
+#include "engine/win32/settings_dialog_ids.h"
 #include "engine/win32/update_check.h"
 
 namespace wsse {
@@ -20,19 +21,19 @@ namespace {
 
 // Control identifiers of the dialog template.
 enum ControlId : int {
-    ForceCpuBox = 1006,
-    ShowInfoBox = 1008,
-    ShowClockBox = 1009,
-    CheckUpdatesButtonId = 1010,
-    UpdateStatus = 1011,
-    ShowContentBox = 1013,
-    RenderingLabel = 1020,
-    DisplayLabel = 1022,
-    UpdateLabel = 1023,
-    Header = 1030,
-    CreditLink = 1033,
-    SupportText = 1034,
-    DonateLink = 1035,
+    ForceCpuBox = IDC_FORCE_CPU,
+    ShowInfoBox = IDC_SHOW_INFO,
+    ShowClockBox = IDC_SHOW_CLOCK,
+    CheckUpdatesButtonId = IDC_CHECK_UPDATES,
+    UpdateStatus = IDC_UPDATE_STATUS,
+    ShowContentBox = IDC_SHOW_CONTENT,
+    RenderingLabel = IDC_RENDERING_GROUP,
+    DisplayLabel = IDC_DISPLAY_GROUP,
+    UpdateLabel = IDC_UPDATE_GROUP,
+    Header = IDC_HEADER,
+    CreditLink = IDC_CREDIT_LINK,
+    SupportText = IDC_SUPPORT_LINE,
+    DonateLink = IDC_DONATE_LINK,
 };
 
 constexpr wchar_t kDonateLinks[] =
@@ -129,10 +130,10 @@ void CreateFonts(HWND dialog, DialogContext& ctx) {
 }
 
 void MeasureBands(HWND dialog, DialogContext& ctx) {
-    RECT header{0, 0, 0, 42};
+    RECT header{0, 0, 0, SETTINGS_HEADER_BOTTOM};
     MapDialogRect(dialog, &header);
     ctx.headerBottom = header.bottom;
-    RECT links{0, 216, 0, 264};
+    RECT links{0, SETTINGS_LINKS_TOP, 0, SETTINGS_LINKS_BOTTOM};
     MapDialogRect(dialog, &links);
     ctx.linkTop = links.top;
     ctx.linkBottom = links.bottom;

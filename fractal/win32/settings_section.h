@@ -1,7 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include "engine/win32/settings_dialog_ids.h"
 #include "fractal/fractal_settings.h"
+#include "fractal/win32/settings_section_ids.h"
 
 namespace fractal {
 
@@ -22,14 +24,14 @@ FractalSettings ReadSettingsSection(HWND dialog, const FractalSettings& current)
 
 // Control identifiers of the section and of the engine controls it reads.
 namespace settings_controls {
-constexpr int kIdZoomSpeed = 1003;
-constexpr int kIdZoomSpeedValue = 1005;
-constexpr int kIdColorStyle = 1007;
-constexpr int kIdShowContent = 1013;     // the engine's check box
-constexpr int kIdRenderingGroup = 1020;  // the engine's bold group label, source of the title font
-constexpr int kIdContentGroup = 1021;
-constexpr int kIdZoomSpeedLabel = 1024;
-constexpr int kIdColorStyleLabel = 1025;
+constexpr int kIdZoomSpeed = IDC_ZOOM_SPEED;
+constexpr int kIdZoomSpeedValue = IDC_ZOOM_SPEED_VALUE;
+constexpr int kIdColorStyle = IDC_COLOR_STYLE;
+constexpr int kIdShowContent = IDC_SHOW_CONTENT;        // the engine's check box
+constexpr int kIdRenderingGroup = IDC_RENDERING_GROUP;  // the engine's bold group label, source of the title font
+constexpr int kIdContentGroup = IDC_CONTENT_GROUP;
+constexpr int kIdZoomSpeedLabel = IDC_ZOOM_SPEED_LABEL;
+constexpr int kIdColorStyleLabel = IDC_COLOR_STYLE_LABEL;
 }  // namespace settings_controls
 
 }  // namespace fractal
