@@ -13,7 +13,10 @@ add_library(orbelle_win32 STATIC ${PLATFORM_SOURCES})
 target_link_libraries(orbelle_win32 PUBLIC orbelle_core ${WIN32_SYSTEM_LIBS})
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+# The resource script's version record comes from the project version.
+configure_file(app/orbelle_version.h.in ${CMAKE_BINARY_DIR}/generated/orbelle_version.h @ONLY)
 add_executable(Orbelle WIN32 ${APP_SOURCES} app/orbelle.rc)
+target_include_directories(Orbelle PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(Orbelle PROPERTIES SUFFIX ".scr")
 target_link_options(Orbelle PRIVATE -municode)
 target_link_libraries(Orbelle PRIVATE orbelle_win32)
