@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/text_table.h"
 #include "engine/ui_language.h"
 
 namespace wsse {
@@ -52,19 +53,12 @@ enum UiTextKey : int32_t {
 
 constexpr int32_t kUiTextKeyCount = 41;
 
-// One language's texts, indexed by UiTextKey. Command-link captions (the *Command keys) hold the
-// link's title, a line break, then its note.
-using UiTextRow = const wchar_t* const[kUiTextKeyCount];
-
-// The shipped texts, one row per UiLanguage. An entry may be null in principle; lookups then fall
-// back to English.
-extern const wchar_t* const UiText[kUiLanguageCount][kUiTextKeyCount];
+// The shipped texts, one row per UiTextKey with a column per UiLanguage. Command-link captions
+// (the *Command keys) hold the link's title, a line break, then its note. An entry may be null in
+// principle; lookups then fall back to English (LookUpText).
+extern TextTable<kUiTextKeyCount> UiText;
 
 // The text of key in CurrentUiLanguage(). Never null: a key outside 0..40 gives the empty string.
 const wchar_t* GetUiText(int32_t key);
-
-// The lookup rules of GetUiText over any table of kUiLanguageCount rows: a language outside the
-// table reads English, and a null entry reads the English entry of the same key.
-const wchar_t* LookUpUiText(const UiTextRow* table, int32_t language, int32_t key);
 
 }  // namespace wsse

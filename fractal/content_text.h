@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/ui_language.h"
+#include "engine/text_table.h"
 
 namespace fractal {
 
@@ -21,15 +21,11 @@ enum ContentTextKey : int32_t {
 
 constexpr int32_t kContentTextKeyCount = 10;
 
-// Rows by UiLanguage, columns by key; an entry may be null (absent).
-using ContentTextTable = const wchar_t* const[wsse::kUiLanguageCount][kContentTextKeyCount];
+// One row per key, a column per language; an entry may be null (absent).
+using ContentTextTable = wsse::TextTable<kContentTextKeyCount>;
 
-// The shipped texts.
+// The shipped texts (looked up with wsse::LookUpText).
 const ContentTextTable& ContentText();
-
-// The entry of a table for a language and key. A language outside 0..6 reads
-// English, an absent entry falls back to English, a key outside 0..9 gives "".
-const wchar_t* LookupContentText(const ContentTextTable& table, int32_t language, int32_t key);
 
 // The shipped text of a key in the current UI language.
 const wchar_t* GetContentText(int32_t key);

@@ -24,10 +24,10 @@ size_t CountOf(const std::wstring& text, const wchar_t* part) {
 TEST(UiTextTable, EveryLanguageHasEveryTextWithTheEnglishPlaceholders) {
     for (int language = 0; language < kUiLanguageCount; ++language) {
         for (int key = 0; key < kUiTextKeyCount; ++key) {
-            const wchar_t* text = UiText[language][key];
+            const wchar_t* text = UiText[key][language];
             ASSERT_NE(text, nullptr) << Where(language, key);
             EXPECT_GT(std::wcslen(text), 0u) << Where(language, key);
-            EXPECT_EQ(FormatPlaceholders(text), FormatPlaceholders(UiText[English][key])) << Where(language, key);
+            EXPECT_EQ(FormatPlaceholders(text), FormatPlaceholders(UiText[key][English])) << Where(language, key);
         }
     }
 }
@@ -36,7 +36,7 @@ TEST(UiTextTable, EveryLanguageHasEveryTextWithTheEnglishPlaceholders) {
 TEST(UiTextTable, TextsStayInsideTheBasicMultilingualPlane) {
     for (int language = 0; language < kUiLanguageCount; ++language) {
         for (int key = 0; key < kUiTextKeyCount; ++key) {
-            const wchar_t* text = UiText[language][key];
+            const wchar_t* text = UiText[key][language];
             EXPECT_TRUE(std::all_of(text, text + std::wcslen(text),
                                     [](wchar_t c) { return static_cast<uint32_t>(c) <= 0xFFFF; }))
                 << Where(language, key);
@@ -48,7 +48,7 @@ TEST(UiTextTable, CommandCaptionsHaveTitleAndNote) {
     for (int key : {ReplaceCommand, ReinstallCommand, UpgradeCommand, DowngradeCommand, InstallCommand,
                     PreviewCommand, UninstallCommand}) {
         for (int language = 0; language < kUiLanguageCount; ++language) {
-            std::wstring text = UiText[language][key];
+            std::wstring text = UiText[key][language];
             size_t lineBreak = text.find(L'\n');
             ASSERT_NE(lineBreak, std::wstring::npos) << Where(language, key);
             EXPECT_GT(lineBreak, 0u) << Where(language, key);
@@ -60,7 +60,7 @@ TEST(UiTextTable, CommandCaptionsHaveTitleAndNote) {
 
 TEST(UiTextTable, CreditLineIsFourBalancedLinksWithTheMailLinkFirst) {
     for (int language = 0; language < kUiLanguageCount; ++language) {
-        std::wstring text = UiText[language][CreditLine];
+        std::wstring text = UiText[CreditLine][language];
         EXPECT_EQ(CountOf(text, L"<a href=\""), 4u) << language;
         EXPECT_EQ(CountOf(text, L"</a>"), 4u) << language;
         size_t mail = text.find(L"<a href=\"mailto:");
@@ -70,7 +70,7 @@ TEST(UiTextTable, CreditLineIsFourBalancedLinksWithTheMailLinkFirst) {
         EXPECT_NE(text.find(L"</a>  (<a href=\"https://"), std::wstring::npos) << language;
         EXPECT_EQ(text.back(), L')') << language;
     }
-    EXPECT_EQ(std::wstring(UiText[English][CreditLine]).rfind(L"Created by <a ", 0), 0u);
+    EXPECT_EQ(std::wstring(UiText[CreditLine][English]).rfind(L"Created by <a ", 0), 0u);
 }
 
 TEST(UiTextTable, FixedTextsAreExact) {
@@ -91,11 +91,11 @@ TEST(UiTextTable, FixedTextsAreExact) {
     };
     for (const Row& row : rows) {
         for (int language = 0; language < kUiLanguageCount; ++language)
-            EXPECT_STREQ(UiText[language][row.key], row.texts[language]) << Where(language, row.key);
+            EXPECT_STREQ(UiText[row.key][language], row.texts[language]) << Where(language, row.key);
     }
-    EXPECT_STREQ(UiText[English][InstallFailed],
+    EXPECT_STREQ(UiText[InstallFailed][English],
                  L"Failed to install to System32 (error %lu).\nPlease try again with administrator privileges.");
-    EXPECT_STREQ(UiText[English][SupportLine], L"If you enjoy Orbelle, please consider supporting development:");
+    EXPECT_STREQ(UiText[SupportLine][English], L"If you enjoy Orbelle, please consider supporting development:");
 }
 
 class GetUiTextTest : public testing::Test {
@@ -115,26 +115,26 @@ TEST_F(GetUiTextTest, KeyOutsideTheTableGivesEmptyText) {
         ASSERT_NE(GetUiText(key), nullptr);
         EXPECT_STREQ(GetUiText(key), L"") << key;
     }
-    EXPECT_STREQ(GetUiText(SupportLine), UiText[English][SupportLine]);
+    EXPECT_STREQ(GetUiText(SupportLine), UiText[SupportLine][English]);
 }
 
 TEST_F(GetUiTextTest, LanguageOutsideTheTableReadsEnglish) {
     SetCurrentUiLanguage(static_cast<UiLanguage>(7));
     EXPECT_STREQ(GetUiText(CancelButton), L"Cancel");
-    EXPECT_STREQ(LookUpUiText(UiText, -3, CancelButton), L"Cancel");
+    EXPECT_STREQ(LookUpText(UiText, -3, CancelButton), L"Cancel");
 }
 
-TEST(LookUpUiText, AbsentEntryFallsBackToEnglishForThatKeyOnly) {
-    const wchar_t* table[kUiLanguageCount][kUiTextKeyCount];
-    std::copy(&UiText[0][0], &UiText[0][0] + kUiLanguageCount * kUiTextKeyCount, &table[0][0]);
-    table[Korean][CancelButton] = nullptr;
+TEST(LookUpText, AbsentEntryFallsBackToEnglishForThatKeyOnly) {
+    const wchar_t* table[kUiTextKeyCount][kUiLanguageCount];
+    std::copy(&UiText[0][0], &UiText[0][0] + kUiTextKeyCount * kUiLanguageCount, &table[0][0]);
+    table[CancelButton][Korean] = nullptr;
 
-    EXPECT_STREQ(LookUpUiText(table, Korean, CancelButton), L"Cancel");
-    EXPECT_STREQ(LookUpUiText(table, Korean, OkButton), L"확인");
-    EXPECT_STREQ(LookUpUiText(table, Japanese, CancelButton), L"キャンセル");
+    EXPECT_STREQ(LookUpText(table, Korean, CancelButton), L"Cancel");
+    EXPECT_STREQ(LookUpText(table, Korean, OkButton), L"확인");
+    EXPECT_STREQ(LookUpText(table, Japanese, CancelButton), L"キャンセル");
 
-    table[English][CancelButton] = nullptr;
-    EXPECT_STREQ(LookUpUiText(table, Korean, CancelButton), L"");
+    table[CancelButton][English] = nullptr;
+    EXPECT_STREQ(LookUpText(table, Korean, CancelButton), L"");
 }
 
 }  // namespace

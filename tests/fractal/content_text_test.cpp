@@ -21,13 +21,13 @@ TEST_F(ContentTextTest, EveryLanguageHasEveryTextWithTheEnglishPlaceholders) {
     for (int32_t language = 0; language < wsse::kUiLanguageCount; ++language) {
         for (int32_t key = 0; key < kContentTextKeyCount; ++key) {
             SCOPED_TRACE(testing::Message() << "language " << language << " key " << key);
-            ASSERT_NE(table[language][key], nullptr);
-            EXPECT_NE(std::wstring(table[language][key]), L"");
-            EXPECT_EQ(wsse::FormatPlaceholders(table[language][key]),
-                      wsse::FormatPlaceholders(table[wsse::English][key]));
+            ASSERT_NE(table[key][language], nullptr);
+            EXPECT_NE(std::wstring(table[key][language]), L"");
+            EXPECT_EQ(wsse::FormatPlaceholders(table[key][language]),
+                      wsse::FormatPlaceholders(table[key][wsse::English]));
         }
     }
-    EXPECT_EQ(wsse::FormatPlaceholders(table[wsse::English][StatusFormat]),
+    EXPECT_EQ(wsse::FormatPlaceholders(table[StatusFormat][wsse::English]),
               (std::vector<std::wstring>{L"s", L".0f", L"d", L"s", L"d", L"s"}));
 }
 
@@ -49,15 +49,15 @@ TEST_F(ContentTextTest, TextsAreExact) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);
-        EXPECT_EQ(std::wstring(LookupContentText(ContentText(), c.language, c.key)), c.text);
+        EXPECT_EQ(std::wstring(wsse::LookUpText(ContentText(), c.language, c.key)), c.text);
     }
 }
 
 TEST_F(ContentTextTest, LookupFallsBackToEnglish) {
     // A table in which one Korean entry is absent.
     ContentTextTable table = {
-        {L"e0", L"e1", L"e2", L"e3", L"e4", L"e5", L"e6", L"e7", L"e8", L"e9"},
-        {L"k0", L"k1", nullptr, L"k3", L"k4", L"k5", L"k6", L"k7", L"k8", L"k9"},
+        {L"e0", L"k0"}, {L"e1", L"k1"}, {L"e2", nullptr}, {L"e3", L"k3"}, {L"e4", L"k4"},
+        {L"e5", L"k5"}, {L"e6", L"k6"}, {L"e7", L"k7"}, {L"e8", L"k8"}, {L"e9", L"k9"},
     };
     struct Case {
         int32_t language, key;
@@ -69,7 +69,7 @@ TEST_F(ContentTextTest, LookupFallsBackToEnglish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);
-        EXPECT_EQ(std::wstring(LookupContentText(table, c.language, c.key)), c.text);
+        EXPECT_EQ(std::wstring(wsse::LookUpText(table, c.language, c.key)), c.text);
     }
 }
 
