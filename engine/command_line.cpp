@@ -55,10 +55,11 @@ int32_t ReadInt32Digits(const wchar_t*& p) {
     return static_cast<int32_t>(std::min(value, kMax));
 }
 
-// The first of the two spellings of a switch that occurs, or null.
-const wchar_t* FindSwitch(const wchar_t* arguments, const wchar_t* slashForm, const wchar_t* dashForm) {
-    const wchar_t* found = FindNoCase(arguments, slashForm);
-    return found ? found : FindNoCase(arguments, dashForm);
+// The first of the two spellings of an engine switch that occurs, or null.
+const wchar_t* FindEngineSwitch(const wchar_t* arguments, const wchar_t* slashForm, const wchar_t* dashForm) {
+    if (!arguments) return nullptr;
+    size_t at = FindSwitch(arguments, slashForm, dashForm, LetterCase::Ignore);
+    return at == std::wstring_view::npos ? nullptr : arguments + at;
 }
 
 // The text after the dash of the first option, or null when the arguments do not begin with one.
@@ -100,12 +101,16 @@ const wchar_t* SkipProgramName(const wchar_t* commandLine) {
     return SkipBlanks(p);
 }
 
-const wchar_t* FindNoCase(const wchar_t* haystack, const wchar_t* needle) {
-    if (!haystack || !needle) return nullptr;
-    for (const wchar_t* start = haystack;; ++start) {
-        if (StartsWithNoCase(start, needle)) return start;
-        if (!*start) return nullptr;
+size_t FindSwitch(std::wstring_view arguments, std::wstring_view slashForm, std::wstring_view dashForm,
+                  LetterCase letters) {
+    auto same = [letters](wchar_t a, wchar_t b) {
+        return letters == LetterCase::Match ? a == b : FoldAscii(a) == FoldAscii(b);
+    };
+    for (std::wstring_view form : {slashForm, dashForm}) {
+        auto found = std::search(arguments.begin(), arguments.end(), form.begin(), form.end(), same);
+        if (found != arguments.end()) return static_cast<size_t>(found - arguments.begin());
     }
+    return std::wstring_view::npos;
 }
 
 RunMode ParseRunMode(const wchar_t* arguments, uint64_t& handle) {
@@ -144,7 +149,7 @@ bool RunsFullScreen(RunMode mode, int32_t emulatedMonitorCount) {
 }
 
 bool ParseLanguageOption(const wchar_t* arguments, UiLanguage& language) {
-    const wchar_t* found = FindSwitch(arguments, L"/lang:", L"-lang:");
+    const wchar_t* found = FindEngineSwitch(arguments, L"/lang:", L"-lang:");
     if (!found) return false;
     struct Code { const wchar_t* letters; UiLanguage language; };
     static constexpr Code kCodes[] = {
@@ -187,11 +192,11 @@ bool IsUninstallSwitch(const wchar_t* arguments) {
 }
 
 bool HasSilentSwitch(const wchar_t* arguments) {
-    return FindSwitch(arguments, L"/silent", L"-silent") != nullptr;
+    return FindEngineSwitch(arguments, L"/silent", L"-silent") != nullptr;
 }
 
 int32_t ParseEmulatedMonitorCount(const wchar_t* arguments) {
-    const wchar_t* found = FindSwitch(arguments, L"/emu", L"-emu");
+    const wchar_t* found = FindEngineSwitch(arguments, L"/emu", L"-emu");
     if (!found) return 0;
     const wchar_t* p = found + 4;
     if (*p != L':') return 2;
@@ -200,7 +205,7 @@ int32_t ParseEmulatedMonitorCount(const wchar_t* arguments) {
 }
 
 bool ParseScreenshotOption(const wchar_t* arguments, ScreenshotConfig& out) {
-    const wchar_t* found = FindSwitch(arguments, L"/screenshot:", L"-screenshot:");
+    const wchar_t* found = FindEngineSwitch(arguments, L"/screenshot:", L"-screenshot:");
     if (!found) return false;
     const wchar_t* p = found + 12;
     int32_t interval = ReadInt32Digits(p);

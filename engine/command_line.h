@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/ui_language.h"
 
@@ -11,6 +13,16 @@ enum class RunMode : int32_t {
     Settings = 1,
     Preview = 2,
 };
+
+// How a switch is searched for: the engine's switches ignore the case of letters,
+// the content's options match it exactly.
+enum class LetterCase { Ignore, Match };
+
+// Where a switch stands in the arguments, searched anywhere as a substring: the
+// slash form if it occurs, else the dash form (both of the same length); npos
+// when neither does. Its value starts slashForm.size() characters later.
+size_t FindSwitch(std::wstring_view arguments, std::wstring_view slashForm, std::wstring_view dashForm,
+                  LetterCase letters);
 
 // Capacity of a path buffer in UTF-16 units, terminator included.
 constexpr int kPathCapacity = 260;
@@ -26,10 +38,6 @@ struct ScreenshotConfig {
 // The arguments of a whole command line: the program name (quoted or not) and the blanks around it
 // removed. Returns a pointer into commandLine; null counts as empty.
 const wchar_t* SkipProgramName(const wchar_t* commandLine);
-
-// Case-insensitive substring search; only ASCII letters fold, which is all the switches need.
-// Null when either text is null or the needle does not occur.
-const wchar_t* FindNoCase(const wchar_t* haystack, const wchar_t* needle);
 
 // The run mode chosen by the switches: the last option token whose first letter is c, p, s or w
 // wins; handle receives the decimal preview parent after /p (0 when none).

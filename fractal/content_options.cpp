@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/command_line.h"
+
 namespace fractal {
 
 namespace {
 
 // Where the text after an option starts, slash form first; npos when absent.
+// The content's options match the case of their letters exactly.
 size_t FindOption(std::wstring_view line, std::wstring_view slashForm, std::wstring_view dashForm) {
-    size_t at = line.find(slashForm);
-    if (at != std::wstring_view::npos) return at + slashForm.size();
-    at = line.find(dashForm);
-    return at == std::wstring_view::npos ? at : at + dashForm.size();
+    size_t at = wsse::FindSwitch(line, slashForm, dashForm, wsse::LetterCase::Match);
+    return at == std::wstring_view::npos ? at : at + slashForm.size();
 }
 
 // A decimal integer with an optional sign, stopping at the first non-digit.

@@ -81,12 +81,19 @@ TEST(SkipProgramName, RemovesQuotedOrPlainProgramName) {
     EXPECT_STREQ(SkipProgramName(nullptr), L"");
 }
 
-TEST(FindNoCase, MatchesAsciiLettersInAnyCase) {
-    const wchar_t* text = L"a /SiLeNt b";
-    EXPECT_EQ(FindNoCase(text, L"/silent"), text + 2);
-    EXPECT_EQ(FindNoCase(text, L"-silent"), nullptr);
-    EXPECT_EQ(FindNoCase(L"/sil", L"/silent"), nullptr);
-    EXPECT_EQ(FindNoCase(nullptr, L"x"), nullptr);
+TEST(FindSwitch, SlashFormFirstThenDashFormWithTheCaseRule) {
+    constexpr size_t npos = std::wstring_view::npos;
+    struct Case { const wchar_t* arguments; LetterCase letters; size_t at; };
+    const Case cases[] = {
+        {L"a /SiLeNt b", LetterCase::Ignore, 2},   // ASCII letters fold for the engine's switches
+        {L"a /SiLeNt b", LetterCase::Match, npos},  // the content's options match exactly
+        {L"-silent /silent", LetterCase::Match, 8}, // the slash form wins wherever it stands
+        {L"x -SILENT", LetterCase::Ignore, 2},
+        {L"/sil", LetterCase::Ignore, npos},        // a shorter text never matches past its end
+        {L"", LetterCase::Ignore, npos},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindSwitch(c.arguments, L"/silent", L"-silent", c.letters), c.at) << c.arguments;
 }
 
 TEST(ChooseUiLanguage, OptionWinsOverSystemLanguage) {
