@@ -14,4 +14,10 @@ enum ColorStyle : int32_t {
 
 constexpr int32_t kColorStyleCount = 5;
 
+// The ColorStyleMode setting: 0 cycles through the styles route by route,
+// 1..kColorStyleCount keep style mode - 1.
+constexpr int32_t kAutoCycleMode = 0;
+constexpr int32_t kMaxColorStyleMode = kColorStyleCount;
+constexpr bool IsColorStyleMode(int64_t mode) { return mode >= kAutoCycleMode && mode <= kMaxColorStyleMode; }
+
 }  // namespace fractal

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/command_line.h"
+#include "fractal/color_style.h"
 
 namespace fractal {
 
@@ -44,7 +45,7 @@ std::optional<int32_t> ReadNumberOption(std::wstring_view line, std::wstring_vie
 ContentOptions ReadContentOptions(std::wstring_view commandLine) {
     ContentOptions options;
     std::optional<int32_t> style = ReadNumberOption(commandLine, L"/style:", L"-style:");
-    if (style && *style >= 0 && *style <= 5) options.colorStyleMode = *style;
+    if (style && IsColorStyleMode(*style)) options.colorStyleMode = *style;
     std::optional<int32_t> route = ReadNumberOption(commandLine, L"/route:", L"-route:");
     if (route && *route >= 1) options.forcedRoute = *route;
     options.interactive = HasInteractiveOption(commandLine);

@@ -1,5 +1,7 @@
 #include "fractal/fractal_settings.h"
 
+#include "fractal/color_style.h"
+
 namespace fractal {
 
 namespace {
@@ -19,7 +21,8 @@ FractalSettings LoadFractalSettings(wsse::ISettingsStore& store) {
     const FractalSettings defaults;
     FractalSettings settings;
     settings.zoomSpeed = ReadInRange(store, kZoomSpeedValue, 1, 10, defaults.zoomSpeed);
-    settings.colorStyleMode = ReadInRange(store, kColorStyleModeValue, 0, 5, defaults.colorStyleMode);
+    settings.colorStyleMode = ReadInRange(store, kColorStyleModeValue, kAutoCycleMode, kMaxColorStyleMode,
+                                          defaults.colorStyleMode);
     return settings;
 }
 

@@ -68,6 +68,13 @@ Route NumberedRoute(int32_t index) {
     return route;
 }
 
+std::vector<Route> AllRoutes() {
+    std::vector<Route> routes;
+    routes.reserve(kRouteCount);
+    for (int32_t i = 0; i < kRouteCount; ++i) routes.push_back(NumberedRoute(i));
+    return routes;
+}
+
 std::optional<Route> SelectRoute(int32_t number) {
     if (number < 1) return std::nullopt;
     Route route = kRoutes[(number - 1) % kRouteCount];

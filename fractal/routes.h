@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace fractal {
 
@@ -30,6 +31,9 @@ std::span<const Route, kRouteCount> RouteTable();
 
 // The working copy of the table: every entry with number = index + 1.
 Route NumberedRoute(int32_t index);
+
+// Every route in table order.
+std::vector<Route> AllRoutes();
 
 // The route /route:N asks for: index (N - 1) mod 39 with number N kept as given,
 // so 40 flies the first entry but still shows 40. Nothing for N < 1.

@@ -5,6 +5,9 @@
 #include <numeric>
 #include <utility>
 
+#include "fractal/color_style.h"
+#include "fractal/hue_palette.h"
+
 namespace fractal {
 
 namespace {
@@ -14,8 +17,6 @@ constexpr double kMaxTicksPerStep = 6.0;   // a stalled loop resumes gently inst
 constexpr double kFadePerTick = 0.015;
 constexpr double kStartViewHeight = 3.0;
 constexpr double kZoomSpread = 0.0015;
-constexpr int32_t kStyleCount = 5;
-constexpr int32_t kHueCount = 6;
 constexpr int32_t kMinIterations = 200;
 constexpr int32_t kMaxIterations = 10000;
 
@@ -53,19 +54,12 @@ void ZoomNavigator::Reset(int zoomSpeed, int colorStyleModeSetting) {
     colorStyleMode = colorStyleModeSetting;
     baseZoomFactor = BaseZoomFactorFor(zoomSpeed);
 
-    routes.clear();
-    for (int32_t i = 0; i < kRouteCount; ++i) routes.push_back(NumberedRoute(i));
+    routes = AllRoutes();
     Shuffle(routes, *random_);
     routeCursor = 0;
-
-    styleOrder.resize(kStyleCount);
-    std::iota(styleOrder.begin(), styleOrder.end(), 0);
-    Shuffle(styleOrder, *random_);
+    ShuffleNewOrder(styleOrder, kColorStyleCount);
     styleCursor = 0;
-
-    hueOrder.resize(kHueCount);
-    std::iota(hueOrder.begin(), hueOrder.end(), 0);
-    Shuffle(hueOrder, *random_);
+    ShuffleNewOrder(hueOrder, static_cast<int32_t>(kHueCount));
     hueCursor = 0;
 
     hueDegrees = UnitReal(*random_) * 360;
@@ -89,7 +83,7 @@ double ZoomNavigator::RandomZoomFactor() { return baseZoomFactor + UnitReal(*ran
 void ZoomNavigator::AdvanceRouteCursor() {
     // Before any Reset the working list is empty; build it rather than index nothing.
     if (routes.empty()) {
-        for (int32_t i = 0; i < kRouteCount; ++i) routes.push_back(NumberedRoute(i));
+        routes = AllRoutes();
         routeCursor = static_cast<int32_t>(routes.size());
     }
     routeCursor += 1;
@@ -113,11 +107,15 @@ bool ZoomNavigator::TryRoute(const Route& candidate, bool forced) {
     return true;
 }
 
+void ZoomNavigator::ShuffleNewOrder(std::vector<int32_t>& order, int32_t count) {
+    order.resize(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    Shuffle(order, *random_);
+}
+
 int32_t ZoomNavigator::TakeNext(std::vector<int32_t>& order, int32_t& cursor, int32_t count) {
     if (order.size() != static_cast<size_t>(count)) {   // not yet Reset
-        order.resize(count);
-        std::iota(order.begin(), order.end(), 0);
-        Shuffle(order, *random_);
+        ShuffleNewOrder(order, count);
         cursor = 0;
     }
     int32_t value = order[cursor];
@@ -142,8 +140,9 @@ void ZoomNavigator::PickNextRoute() {
         AdvanceRouteCursor();
     }
     zoomFactor = RandomZoomFactor();
-    colorStyle = colorStyleMode == 0 ? TakeNext(styleOrder, styleCursor, kStyleCount) : colorStyleMode - 1;
-    hueIndex = static_cast<uint32_t>(TakeNext(hueOrder, hueCursor, kHueCount));
+    colorStyle = colorStyleMode == kAutoCycleMode ? TakeNext(styleOrder, styleCursor, kColorStyleCount)
+                                                  : colorStyleMode - 1;
+    hueIndex = static_cast<uint32_t>(TakeNext(hueOrder, hueCursor, static_cast<int32_t>(kHueCount)));
     routesStarted += 1;
 }
 

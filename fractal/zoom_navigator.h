@@ -81,6 +81,8 @@ private:
     void AdvanceRouteCursor();
     double RandomZoomFactor();
     int32_t TakeNext(std::vector<int32_t>& order, int32_t& cursor, int32_t count);
+    // order becomes 0..count-1 in shuffled order.
+    void ShuffleNewOrder(std::vector<int32_t>& order, int32_t count);
     void FlyStep(double ticks);
     void MoveCentre(double ticks);
     void FinishFadeOut();

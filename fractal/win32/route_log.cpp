@@ -5,16 +5,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/unique_c_file.h"
 #include "fractal/route_log_format.h"
 
 namespace fractal {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+using UniqueFile = wsse::UniqueCFile;
 
 // The one log of the process; a run ended without the exit line leaves it to
 // be closed at process exit.

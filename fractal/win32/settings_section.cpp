@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "engine/text_format.h"
+#include "fractal/color_style.h"
 #include "fractal/content_text.h"
 
 namespace fractal {
@@ -77,7 +78,7 @@ FractalSettings ReadSettingsSection(HWND dialog, const FractalSettings& current)
     if (speed >= kMinZoomSpeed && speed <= kMaxZoomSpeed) settings.zoomSpeed = speed;
     const LRESULT style = SendDlgItemMessageW(dialog, kIdColorStyle, CB_GETCURSEL, 0, 0);
     // CB_ERR (no selection) would otherwise be saved as a style of -1.
-    if (style >= 0 && style <= 5) settings.colorStyleMode = static_cast<int32_t>(style);
+    if (IsColorStyleMode(style)) settings.colorStyleMode = static_cast<int32_t>(style);
     return settings;
 }
 

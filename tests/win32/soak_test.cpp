@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/unique_c_file.h"
 #include "fractal/win32/fractal_content.h"
 #include "gdi_test_support.h"
 
@@ -40,11 +41,10 @@ uint64_t MemoryInUse() {
         memory.PrivateUsage)
         return memory.PrivateUsage;
     uint64_t kilobytes = 0;
-    if (FILE* status = std::fopen("Z:\\proc\\self\\status", "r")) {
+    if (wsse::UniqueCFile status{std::fopen("Z:\\proc\\self\\status", "r")}) {
         char line[256];
-        while (std::fgets(line, sizeof line, status))
+        while (std::fgets(line, sizeof line, status.get()))
             if (std::sscanf(line, "VmRSS: %llu", &kilobytes) == 1) break;
-        std::fclose(status);
     }
     return kilobytes * 1024;
 }

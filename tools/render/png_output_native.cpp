@@ -5,15 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/unique_c_file.h"
 #include "tools/render/png_output.h"
 
 namespace render_tool {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+using UniqueFile = wsse::UniqueCFile;
 
 // Owns the libpng write and info structures.
 class PngWriter {
