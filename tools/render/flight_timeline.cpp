@@ -1,14 +1,21 @@
 #include "tools/render/flight_timeline.h"
 
 namespace render_tool {
+namespace {
+
+constexpr double kSaverFrameSeconds = 1.0 / 30;
+
+}  // namespace
 
 FlightTimeline::FlightTimeline(const FlightSetup& setup)
     : setup_(setup), random_(setup.seed), navigator_(random_) {
     navigator_.forcedRoute = setup.route;
     // The navigator's style mode is the setting's: 0 cycles, 1..5 fixes style value - 1.
     navigator_.Reset(setup.zoomSpeed, setup.colorStyle ? *setup.colorStyle + 1 : 0);
-    // Every frame is rendered, so a frame lasts exactly one frame time.
-    navigator_.frameSeconds = 1.0 / setup.fps;
+    // The zoom speed follows the time per rendered frame. The screen saver
+    // renders at most 30 frames a second; at that pace it flies its fastest
+    // smooth flight, and a video shows that flight whatever its frame rate.
+    navigator_.frameSeconds = kSaverFrameSeconds;
     frame_.view.aspectRatio = static_cast<float>(setup.width) / static_cast<float>(setup.height);
     navigator_.Advance(0, frame_.view);
     ApplyOverrides();

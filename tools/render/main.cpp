@@ -122,16 +122,16 @@ int RunFlight(const render_tool::RenderOptions& options) {
     run.threads = options.threads > 0 ? options.threads
                                       : std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
     run.viewLog = options.flight.verbose ? stdout : nullptr;
-    // The seed first: with it the same flight can be rendered again.
-    std::printf("seed=%u frames=%lld fps=%d size=%dx%d threads=%d\n", run.setup.seed,
-                static_cast<long long>(run.frameCount), run.setup.fps, run.setup.width, run.setup.height,
-                run.threads);
-    std::fflush(stdout);
 
     int exitCode = 0;
     render_tool::CatchInterrupts();
     std::unique_ptr<render_tool::FrameSink> sink = OpenFlightSink(options, exitCode);
     if (!sink) return exitCode;
+    // The seed before any frame: with it the same flight can be rendered again.
+    std::printf("seed=%u frames=%lld fps=%d size=%dx%d threads=%d\n", run.setup.seed,
+                static_cast<long long>(run.frameCount), run.setup.fps, run.setup.width, run.setup.height,
+                run.threads);
+    std::fflush(stdout);
     render_tool::FrameProgress progress(run.frameCount, stderr, isatty(fileno(stderr)) != 0,
                                         render_tool::FrameProgress::Clock::now());
     render_tool::FlightResult result = render_tool::FlightResult::Done;
