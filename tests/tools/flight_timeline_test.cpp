@@ -7,7 +7,7 @@
 namespace render_tool {
 namespace {
 
-FlightSetup Setup(uint32_t seed) {
+FlightSetup FlightOf(uint32_t seed) {
     FlightSetup setup;
     setup.route = 28;
     setup.seed = seed;
@@ -34,9 +34,9 @@ bool SameView(const FlightFrame& a, const FlightFrame& b) {
 }
 
 TEST(FlightTimelineTest, ASeedGivesTheSameFlightAndOverridesChangeOnlyTheColours) {
-    const std::vector<FlightFrame> first = Frames(Setup(7), 120);
-    const std::vector<FlightFrame> again = Frames(Setup(7), 120);
-    FlightSetup fixed = Setup(7);
+    const std::vector<FlightFrame> first = Frames(FlightOf(7), 120);
+    const std::vector<FlightFrame> again = Frames(FlightOf(7), 120);
+    FlightSetup fixed = FlightOf(7);
     fixed.colorStyle = 4;
     fixed.hueIndex = 5;
     const std::vector<FlightFrame> recoloured = Frames(fixed, 120);
@@ -50,11 +50,11 @@ TEST(FlightTimelineTest, ASeedGivesTheSameFlightAndOverridesChangeOnlyTheColours
     // The flight moves: it zooms in after the fade-in.
     EXPECT_LT(first.back().view.viewHeight, first.front().view.viewHeight);
     // Another seed draws another phase and zoom spread.
-    EXPECT_FALSE(SameView(first[100], Frames(Setup(8), 101)[100]));
+    EXPECT_FALSE(SameView(first[100], Frames(FlightOf(8), 101)[100]));
 }
 
 TEST(FlightTimelineTest, FramesCarryWhatTheContentTellsItsComposer) {
-    const std::vector<FlightFrame> frames = Frames(Setup(7), 60);
+    const std::vector<FlightFrame> frames = Frames(FlightOf(7), 60);
     EXPECT_EQ(frames[0].elapsedSeconds, 0.0);
     EXPECT_EQ(frames[0].view.brightness, 0.0f);
     EXPECT_DOUBLE_EQ(frames[1].elapsedSeconds, 1.0 / 30);
@@ -66,7 +66,7 @@ TEST(FlightTimelineTest, FramesCarryWhatTheContentTellsItsComposer) {
 }
 
 TEST(FlightTimelineTest, TheFirstRouteLastsUntilItHasFadedOut) {
-    const FlightSetup setup = Setup(7);
+    const FlightSetup setup = FlightOf(7);
     const int64_t count = FramesOfFirstRoute(setup);
     const std::vector<FlightFrame> frames = Frames(setup, static_cast<int>(count) + 1);
     EXPECT_TRUE(frames[count - 1].fadingOut);

@@ -324,7 +324,7 @@ std::string CheckScopes(const std::vector<const OptionSpec*>& given, bool flight
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;
     return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char wanted, char actual) { return std::tolower(static_cast<unsigned char>(actual)) == wanted; });
 }
 
 // Settles a flight's output and the overrides of the route's colours.

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +135,10 @@ std::unique_ptr<FrameSink> OpenVideoSink(const VideoSettings& settings, VideoOpe
         error = "cannot write beside '" + settings.path + "': " + std::strerror(errno);
         return nullptr;
     }
+    // mkstemp makes the file private; the video gets the permissions of any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(placeholder, 0666 & ~mask);
     close(placeholder);
 
     int pipeEnds[2];
