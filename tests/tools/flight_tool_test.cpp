@@ -114,6 +114,7 @@ TEST_F(FlightToolTest, EachFrameIsTheStillOfItsViewOverTheBackground) {
     const ToolRun run = Run("--flight 28 --size 160x90 --fps 30 --seconds 3 --seed 7 --verbose --out " +
                             PathOf("frames/"));
     ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    EXPECT_EQ(run.errorText, "");  // the progress line is for terminals only
     const std::vector<LoggedFrame> log = ParseViewLog(run.outputText);
     ASSERT_EQ(log.size(), 90u);
     EXPECT_EQ(FolderEntries(dir_ / "frames").size(), 90u);
@@ -187,7 +188,9 @@ TEST_F(FlightToolTest, CtrlCLeavesNoFileUnderTheFinalName) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
         bool growing = false;
-        for (const auto& entry : fs::directory_iterator(dir_)) growing |= entry.is_regular_file() && entry.file_size() > 0;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            growing |= entry.is_regular_file() && entry.file_size() > 0;
+        }
         if (growing) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

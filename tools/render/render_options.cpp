@@ -216,8 +216,8 @@ std::string ApplyFps(Request& r, std::string_view v) {
 std::string ApplySeconds(Request& r, std::string_view v) {
     const std::optional<double> t = ParseDouble(v);
     if (!t || *t <= 0.0 || *t > kMaxFlightSeconds) {
-        return "--seconds expects a duration above 0 and at most " + std::to_string(static_cast<int>(kMaxFlightSeconds)) +
-               ", got " + Quoted(v);
+        const std::string longest = std::to_string(static_cast<int>(kMaxFlightSeconds));
+        return "--seconds expects a duration above 0 and at most " + longest + ", got " + Quoted(v);
     }
     r.options.flight.seconds = *t;
     return {};
@@ -321,10 +321,13 @@ std::string CheckScopes(const std::vector<const OptionSpec*>& given, bool flight
     return {};
 }
 
+// True if text ends with suffix (given in lower case) in any case.
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
-                      [](char wanted, char actual) { return std::tolower(static_cast<unsigned char>(actual)) == wanted; });
+    const auto sameLetter = [](char wanted, char actual) {
+        return std::tolower(static_cast<unsigned char>(actual)) == wanted;
+    };
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), sameLetter);
 }
 
 // Settles a flight's output and the overrides of the route's colours.
