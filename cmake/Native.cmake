@@ -3,10 +3,11 @@
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
 
 find_package(PNG REQUIRED)
-add_library(render_tool_options STATIC tools/render/render_options.cpp)
+# The tool's portable logic, shared by the tool and its tests.
+add_library(render_tool_options STATIC tools/render/render_options.cpp tools/render/flight_timeline.cpp)
 target_link_libraries(render_tool_options PUBLIC orbelle_core)
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
-list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_win32|render_options)\\.cpp$")
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_win32|render_options|flight_timeline)\\.cpp$")
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
 target_link_libraries(orbelle-render PRIVATE render_tool_options PNG::PNG)
 

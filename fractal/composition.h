@@ -39,4 +39,9 @@ void CopyColoursOnly(const uint32_t* source, uint32_t* target, size_t count);
 // The constant alpha of a fade at `level` (0..1).
 uint8_t FadeAlpha(float level);
 
+// Whether a Draw at `level` composes the picture anew. Fading out, the
+// composers keep dimming the last picture composed at full brightness, so the
+// old route stands still while it disappears.
+inline bool ComposesAnew(float level, bool composedAtFullLevel) { return level >= 1 || !composedAtFullLevel; }
+
 }  // namespace fractal

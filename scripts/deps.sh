@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake make g++ libgtest-dev googletest libbenchmark-dev libpng-dev pkg-config
   g++-mingw-w64-x86-64-posix mingw-w64-tools
+  ffmpeg
   wine64 wine xvfb xauth xdotool imagemagick fonts-wine x11-utils procps file
   tesseract-ocr tesseract-ocr-eng clang libclang-rt-dev python3 openssl
 )

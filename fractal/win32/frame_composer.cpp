@@ -13,19 +13,21 @@ void FillBlack(HDC dc, int width, int height) {
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
+// Makes the surface width x height unless it is already; false if it cannot be made.
+bool PrepareSurface(wsse::DibSurface& surface, int width, int height) {
+    if (surface.Valid() && surface.Width() == width && surface.Height() == height) return true;
+    return surface.Create(width, height);
+}
+
 }  // namespace
 
 bool FrameComposer::Draw(HDC dc, int width, int height, const wsse::DibSurface& shown, const RenderParams& shownView,
                          const RenderParams& view, int32_t routesStarted) {
-    PrepareBackdrop(width, height);
-    PrepareComposite(width, height);
-    RecolourBackdrop(view, routesStarted);
-    if (!backdrop_.Valid() || !composite_.Valid()) return false;
+    if (!PrepareSurface(backdropSurface_, width, height) || !PrepareSurface(composite_, width, height)) return false;
+    backdrop_.Paint(view, routesStarted, backdropSurface_.View());
 
     const float level = view.brightness;
-    // Fading out: keep dimming the last picture composed at full brightness, so
-    // the old route does not go on moving while it disappears.
-    if (level < 1 && composedAtFullLevel_) {
+    if (!ComposesAnew(level, composedAtFullLevel_)) {
         PresentFaded(dc, width, height, level);
         return true;
     }
@@ -41,38 +43,10 @@ bool FrameComposer::Draw(HDC dc, int width, int height, const wsse::DibSurface& 
     return true;
 }
 
-void FrameComposer::AdvanceRipple(int32_t zoomSpeed, double elapsedSeconds) {
-    ripplePhase_ += RippleStep(zoomSpeed, elapsedSeconds);
-}
-
-void FrameComposer::PrepareBackdrop(int width, int height) {
-    if (backdrop_.Valid() && backdrop_.Width() == width && backdrop_.Height() == height) return;
-    backdrop_.Release();
-    distanceMap_.clear();
-    if (!backdrop_.Create(width, height)) return;
-    distanceMap_ = BuildDistanceMap(width, height);
-}
-
-void FrameComposer::PrepareComposite(int width, int height) {
-    if (composite_.Valid() && composite_.Width() == width && composite_.Height() == height) return;
-    composite_.Create(width, height);
-}
-
-void FrameComposer::RecolourBackdrop(const RenderParams& view, int32_t routesStarted) {
-    if (!backdrop_.Valid() || distanceMap_.empty()) return;
-    // The tint changes once per route, to the complement of the new route's colour.
-    if (routesStarted != backdropRouteCount_) {
-        backdropRouteCount_ = routesStarted;
-        backdropTint_ = BackdropTint(view.colorPhase, view.hueIndex);
-    }
-    BuildBackdropColors(ripplePhase_, backdropTint_, colors_);
-    PaintBackdrop(distanceMap_, colors_, backdrop_.Pixels());
-}
-
 void FrameComposer::Compose(int width, int height, const wsse::DibSurface& shown, const RenderParams& shownView,
                             const RenderParams& view) {
     HDC target = composite_.Dc();
-    BitBlt(target, 0, 0, width, height, backdrop_.Dc(), 0, 0, SRCCOPY);
+    BitBlt(target, 0, 0, width, height, backdropSurface_.Dc(), 0, 0, SRCCOPY);
     const ShownFramePlacement placement = PlaceShownFrame(shownView, view, width, height);
     if (placement.fit == ShownFrameFit::Hidden) return;
     if (placement.fit == ShownFrameFit::Stretched) SetStretchBltMode(target, HALFTONE);
@@ -82,10 +56,12 @@ void FrameComposer::Compose(int width, int height, const wsse::DibSurface& shown
 }
 
 void FrameComposer::PresentFaded(HDC dc, int width, int height, float level) {
-    FillBlack(backdrop_.Dc(), backdrop_.Width(), backdrop_.Height());
+    // The background is painted anew on every Draw, so its surface serves as scratch here.
+    HDC scratch = backdropSurface_.Dc();
+    FillBlack(scratch, width, height);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, FadeAlpha(level), 0};
-    AlphaBlend(backdrop_.Dc(), 0, 0, width, height, composite_.Dc(), 0, 0, width, height, blend);
-    BitBlt(dc, 0, 0, width, height, backdrop_.Dc(), 0, 0, SRCCOPY);
+    AlphaBlend(scratch, 0, 0, width, height, composite_.Dc(), 0, 0, width, height, blend);
+    BitBlt(dc, 0, 0, width, height, scratch, 0, 0, SRCCOPY);
 }
 
 }  // namespace fractal

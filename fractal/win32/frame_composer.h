@@ -2,10 +2,9 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/win32/dib_surface.h"
-#include "fractal/backdrop.h"
+#include "fractal/animated_backdrop.h"
 #include "fractal/render_params.h"
 
 namespace fractal {
@@ -22,29 +21,22 @@ public:
               const RenderParams& view, int32_t routesStarted);
 
     // Moves the background's rings on by elapsedSeconds at the given zoom speed.
-    void AdvanceRipple(int32_t zoomSpeed, double elapsedSeconds);
+    void AdvanceRipple(int32_t zoomSpeed, double elapsedSeconds) { backdrop_.AdvanceRipple(zoomSpeed, elapsedSeconds); }
 
     // Makes the next faded Draw compose anew instead of fading the last full-level picture.
     void ForgetFullLevelPicture() { composedAtFullLevel_ = false; }
     bool ComposedAtFullLevel() const { return composedAtFullLevel_; }
-    float RipplePhase() const { return ripplePhase_; }
+    float RipplePhase() const { return backdrop_.RipplePhase(); }
 
 private:
-    void PrepareBackdrop(int width, int height);
-    void PrepareComposite(int width, int height);
-    void RecolourBackdrop(const RenderParams& view, int32_t routesStarted);
     void Compose(int width, int height, const wsse::DibSurface& shown, const RenderParams& shownView,
                  const RenderParams& view);
     // Background blackened, the composite blended on at `level`, the result to dc.
     void PresentFaded(HDC dc, int width, int height, float level);
 
     wsse::DibSurface composite_;
-    wsse::DibSurface backdrop_;
-    std::vector<uint16_t> distanceMap_;
-    BackdropColors colors_{};
-    float ripplePhase_ = 0.0f;
-    int32_t backdropRouteCount_ = -1;
-    Rgb backdropTint_{0.5f, 0.5f, 0.5f};
+    wsse::DibSurface backdropSurface_;
+    AnimatedBackdrop backdrop_;
     bool composedAtFullLevel_ = false;
 };
 

@@ -110,6 +110,34 @@ TEST(RenderOptionsTest, ZoomWithoutRouteSizesTheCentreView) {
     EXPECT_EQ(r.options->iterations, 1000);  // only a route brings the flight's budget
 }
 
+TEST(RenderOptionsTest, FlightDefaultsAndOverrides) {
+    const ParseResult plain = Parse({"--flight", "28", "--out", "flight.MP4"});
+    ASSERT_TRUE(plain.options) << plain.error;
+    const FlightOptions& f = plain.options->flight;
+    EXPECT_EQ(f.route, 28);
+    EXPECT_EQ(f.fps, 60);
+    EXPECT_EQ(f.seconds, 0.0);  // until the route has faded out
+    EXPECT_FALSE(f.seed);
+    EXPECT_FALSE(f.colorStyle);  // the route's own colours
+    EXPECT_FALSE(f.hueIndex);
+    EXPECT_EQ(f.output, FlightOutput::Video);
+    EXPECT_EQ(f.outPath, "flight.MP4");
+    EXPECT_EQ(plain.options->width, 1920);
+    EXPECT_EQ(plain.options->height, 1080);
+
+    const ParseResult set = Parse({"--flight=3", "--fps", "30", "--seconds", "2.5", "--seed", "4294967295", "--style",
+                                   "contour", "--hue", "0", "--size", "641x361", "--verbose", "--out", "frames/"});
+    ASSERT_TRUE(set.options) << set.error;
+    const FlightOptions& g = set.options->flight;
+    EXPECT_EQ(g.fps, 30);
+    EXPECT_EQ(g.seconds, 2.5);
+    EXPECT_EQ(g.seed, 4294967295u);
+    EXPECT_EQ(g.colorStyle, fractal::Contour);
+    EXPECT_EQ(g.hueIndex, 0u);
+    EXPECT_TRUE(g.verbose);
+    EXPECT_EQ(g.output, FlightOutput::PngFolder);  // PNGs may have odd sizes
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* expectedText;  // a piece of the one-line message
@@ -152,6 +180,21 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--zoom", "10", "--height", "0.3", "--out", "a.png"}, "--zoom and --height"},
         {{"--route", "5", "--zoom", "10"}, "no output file"},
         {{"picture.png"}, "unknown argument 'picture.png'"},
+        // A flight takes its views from the flight; the flight's options need one.
+        {{"--flight", "28", "--center", "0,0", "--out", "v.mp4"}, "--center does not apply to a --flight"},
+        {{"--flight", "28", "--route", "3", "--out", "v.mp4"}, "--route does not apply"},
+        {{"--flight", "28", "--raw", "a", "--out", "v.mp4"}, "--raw does not apply"},
+        {{"--fps", "30", "--out", "a.png"}, "--fps applies only to a --flight N"},
+        {{"--verbose", "--out", "a.png"}, "--verbose applies only"},
+        {{"--flight", "28", "--verbose=1", "--out", "v.mp4"}, "--verbose takes no value"},
+        {{"--flight", "0", "--out", "v.mp4"}, "--flight expects a route number from 1"},
+        {{"--flight", "28"}, "no output: give --out FILE.mp4 or --out DIR/"},
+        {{"--flight", "28", "--out", "frames"}, "FILE.mp4 or --out DIR/"},
+        {{"--flight", "28", "--size", "641x360", "--out", "v.mp4"}, "even width and height, got 641x360"},
+        {{"--flight", "28", "--fps", "9", "--out", "v.mp4"}, "--fps expects a whole number from 10 to 240"},
+        {{"--flight", "28", "--seconds", "0", "--out", "v.mp4"}, "--seconds"},
+        {{"--flight", "28", "--seed", "4294967296", "--out", "v.mp4"}, "--seed"},
+        {{"--flight", "28", "--crf", "52", "--out", "v.mp4"}, "--crf"},
     };
     for (const BadCase& c : cases) {
         const ParseResult r = Parse(c.args);

@@ -1,76 +1,19 @@
 // Runs the built orbelle-render and checks what it writes against the same
 // view rendered in-process through the worker pool.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fractal/render_strategy.h"
+#include "tests/tools/tool_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace render_tool::testing_support;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string errorText;
-};
-
-class RenderToolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("orbelle_render_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-    ToolRun Run(const std::string& args) const {
-        const std::string errorFile = PathOf("stderr.txt");
-        const std::string command = std::string(ORBELLE_RENDER_PATH) + " " + args + " 2>" + errorFile;
-        const int status = std::system(command.c_str());
-        ToolRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(errorFile);
-        run.errorText.assign(std::istreambuf_iterator<char>(in), {});
-        return run;
-    }
-
-    fs::path dir_;
-};
-
-std::vector<uint32_t> ReadRaw(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), {});
-    std::vector<uint32_t> pixels(bytes.size() / 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
-                    static_cast<uint32_t>(bytes[4 * i + 3]) << 24;
-    }
-    return pixels;
-}
-
-// The picture as 0xFF000000 | rgb words, through libpng's simplified API.
-std::vector<uint32_t> ReadPng(const std::string& path, int32_t& width, int32_t& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(PNG_IMAGE_SIZE(image) / 4);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = static_cast<int32_t>(image.width);
-    height = static_cast<int32_t>(image.height);
-    return pixels;
-}
+using RenderToolTest = ToolTest;
 
 std::vector<uint32_t> RenderInProcess(const fractal::RenderParams& params, int32_t width, int32_t height) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);

@@ -1,22 +1,34 @@
 // orbelle-render: renders one view through the screen saver's own row and
-// worker-pool code and writes it as a PNG picture and/or raw pixel words.
+// worker-pool code and writes it as a PNG picture and/or raw pixel words, or
+// renders a route's whole flight as a video or as numbered PNG pictures.
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fractal/fractal_settings.h"
 #include "fractal/pixel_view.h"
 #include "fractal/render_strategy.h"
+#include "tools/render/flight_render.h"
+#include "tools/render/interrupt.h"
+#include "tools/render/png_folder_sink.h"
 #include "tools/render/png_output.h"
 #include "tools/render/progress_meter.h"
 #include "tools/render/raw_output.h"
 #include "tools/render/render_options.h"
+#include "tools/render/video_sink.h"
 
 namespace {
 
 constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = 2;  // also: no encoder for the output asked for
+constexpr int kExitInterrupted = 130;
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "orbelle-render: %s\n", message.c_str());
@@ -65,6 +77,77 @@ int Render(const render_tool::RenderOptions& options) {
     return 0;
 }
 
+render_tool::FlightSetup FlightSetupFor(const render_tool::RenderOptions& options) {
+    const render_tool::FlightOptions& flight = options.flight;
+    render_tool::FlightSetup setup;
+    setup.route = flight.route;
+    setup.seed = flight.seed ? *flight.seed : static_cast<uint32_t>(std::random_device{}());
+    setup.fps = flight.fps;
+    setup.width = options.width;
+    setup.height = options.height;
+    setup.zoomSpeed = fractal::FractalSettings{}.zoomSpeed;
+    setup.colorStyle = flight.colorStyle;
+    setup.hueIndex = flight.hueIndex;
+    return setup;
+}
+
+int64_t FlightFrameCount(const render_tool::FlightOptions& flight, const render_tool::FlightSetup& setup) {
+    if (flight.seconds <= 0) return render_tool::FramesOfFirstRoute(setup);
+    return std::max<int64_t>(1, std::llround(flight.seconds * flight.fps));
+}
+
+// The sink for the flight's output, or null after reporting why there is none.
+std::unique_ptr<render_tool::FrameSink> OpenFlightSink(const render_tool::RenderOptions& options, int& exitCode) {
+    const render_tool::FlightOptions& flight = options.flight;
+    if (flight.output == render_tool::FlightOutput::PngFolder) {
+        auto folder = std::make_unique<render_tool::PngFolderSink>(flight.outPath);
+        if (folder->Open()) return folder;
+        exitCode = Fail(folder->Error(), kExitFailure);
+        return nullptr;
+    }
+    const render_tool::VideoSettings video{flight.outPath, options.width, options.height, flight.fps, flight.crf};
+    render_tool::VideoOpenError failure = render_tool::VideoOpenError::None;
+    std::string error;
+    std::unique_ptr<render_tool::FrameSink> sink = render_tool::OpenVideoSink(video, failure, error);
+    if (!sink) {
+        exitCode = Fail(error, failure == render_tool::VideoOpenError::EncoderMissing ? kExitUsage : kExitFailure);
+    }
+    return sink;
+}
+
+int RunFlight(const render_tool::RenderOptions& options) {
+    render_tool::FlightRun run;
+    run.setup = FlightSetupFor(options);
+    run.frameCount = FlightFrameCount(options.flight, run.setup);
+    run.threads = options.threads > 0 ? options.threads
+                                      : std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    run.viewLog = options.flight.verbose ? stdout : nullptr;
+
+    int exitCode = 0;
+    render_tool::CatchInterrupts();
+    std::unique_ptr<render_tool::FrameSink> sink = OpenFlightSink(options, exitCode);
+    if (!sink) return exitCode;
+    // The seed before any frame: with it the same flight can be rendered again.
+    std::printf("seed=%u frames=%lld fps=%d size=%dx%d threads=%d\n", run.setup.seed,
+                static_cast<long long>(run.frameCount), run.setup.fps, run.setup.width, run.setup.height,
+                run.threads);
+    std::fflush(stdout);
+    render_tool::FrameProgress progress(run.frameCount, stderr, isatty(fileno(stderr)) != 0,
+                                        render_tool::FrameProgress::Clock::now());
+    render_tool::FlightResult result = render_tool::FlightResult::Done;
+    try {
+        result = render_tool::RenderFlight(run, *sink, progress);
+    } catch (const std::exception& e) {
+        return Fail(std::string("cannot render the flight: ") + e.what(), kExitFailure);
+    }
+    if (result == render_tool::FlightResult::Interrupted) {
+        sink.reset();  // clears away the partial output
+        return Fail("interrupted; '" + options.flight.outPath + "' was not completed", kExitInterrupted);
+    }
+    if (result == render_tool::FlightResult::SinkFailed || !sink->Finish()) return Fail(sink->Error(), kExitFailure);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,5 +158,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.options) return Fail(parsed.error + " (see --help)", kExitUsage);
+    if (parsed.options->flight.route > 0) return RunFlight(*parsed.options);
     return Render(*parsed.options);
 }

@@ -23,16 +23,22 @@ struct Request {
     bool centerGiven = false;
     bool heightGiven = false;
     bool iterationsGiven = false;
+    bool styleGiven = false;
+    bool hueGiven = false;
 };
 
 // An empty message means the value was taken.
 using Apply = std::string (*)(Request&, std::string_view);
 
+// Which kind of run an option belongs to.
+enum class Scope { Any, Still, Flight };
+
 struct OptionSpec {
     std::string_view name;
-    std::string_view value;
+    std::string_view value;   // empty: a switch that takes no value
     std::string_view help;
     Apply apply;
+    Scope scope = Scope::Any;
 };
 
 std::optional<double> ParseDouble(std::string_view text) {
@@ -152,11 +158,17 @@ std::string ApplyStyle(Request& r, std::string_view v) {
     return "unknown --style " + Quoted(v) + ": use 0-4 or smooth, contour, stripe, tia, classic";
 }
 
+std::string ApplyStyleOption(Request& r, std::string_view v) {
+    r.styleGiven = true;
+    return ApplyStyle(r, v);
+}
+
 std::string ApplyHue(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
     const std::optional<int32_t> n = ParseBounded(v, 0, 5);
     if (!n) return "--hue expects a number from 0 to 5, got " + Quoted(v);
     o.hueIndex = static_cast<uint32_t>(*n);
+    r.hueGiven = true;
     return {};
 }
 
@@ -186,20 +198,77 @@ std::string ApplyRaw(Request& r, std::string_view v) {
     return {};
 }
 
-// Every option takes one value; a new option is one more row.
+std::string ApplyFlight(Request& r, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 1, INT32_MAX);
+    if (!n) return "--flight expects a route number from 1, got " + Quoted(v);
+    r.options.flight.route = *n;
+    return {};
+}
+
+std::string ApplyFps(Request& r, std::string_view v) {
+    // Below 10 frames a second the flight's longest step (0.1 s) would slow it down.
+    const std::optional<int32_t> n = ParseBounded(v, 10, 240);
+    if (!n) return "--fps expects a whole number from 10 to 240, got " + Quoted(v);
+    r.options.flight.fps = *n;
+    return {};
+}
+
+std::string ApplySeconds(Request& r, std::string_view v) {
+    const std::optional<double> t = ParseDouble(v);
+    if (!t || *t <= 0.0 || *t > kMaxFlightSeconds) {
+        const std::string longest = std::to_string(static_cast<int>(kMaxFlightSeconds));
+        return "--seconds expects a duration above 0 and at most " + longest + ", got " + Quoted(v);
+    }
+    r.options.flight.seconds = *t;
+    return {};
+}
+
+std::string ApplySeed(Request& r, std::string_view v) {
+    const std::optional<int64_t> n = ParseInteger(v);
+    if (!n || *n < 0 || *n > UINT32_MAX) return "--seed expects a whole number from 0 to 4294967295, got " + Quoted(v);
+    r.options.flight.seed = static_cast<uint32_t>(*n);
+    return {};
+}
+
+std::string ApplyCrf(Request& r, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 0, 51);
+    if (!n) return "--crf expects a number from 0 to 51, got " + Quoted(v);
+    r.options.flight.crf = *n;
+    return {};
+}
+
+std::string ApplyVerbose(Request& r, std::string_view) {
+    r.options.flight.verbose = true;
+    return {};
+}
+
+// A new option is one more row.
 constexpr OptionSpec kOptions[] = {
-    {"--center", "X,Y", "view centre (default -0.5,0)", ApplyCenter},
-    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute},
-    {"--height", "H", "view height along the imaginary axis (default 3)", ApplyHeight},
-    {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom},
+    {"--center", "X,Y", "view centre (default -0.5,0)", ApplyCenter, Scope::Still},
+    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
+    {"--height", "H", "view height along the imaginary axis (default 3)", ApplyHeight, Scope::Still},
+    {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom, Scope::Still},
     {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
-    {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there)", ApplyIterations},
-    {"--style", "S", "0-4 or smooth, contour, stripe, tia, classic (default smooth)", ApplyStyle},
-    {"--hue", "0-5", "hue (default 0)", ApplyHue},
-    {"--phase", "T", "colour phase in turns, from 0 (default 0)", ApplyPhase},
-    {"--threads", "N", "worker threads (default: as the screen saver uses here)", ApplyThreads},
-    {"--out", "FILE", "write a PNG picture", ApplyOut},
-    {"--raw", "FILE", "write the pixel words, 32-bit little-endian, rows top-down", ApplyRaw},
+    {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there)", ApplyIterations,
+     Scope::Still},
+    {"--style", "S", "0-4 or smooth, contour, stripe, tia, classic (default smooth; a flight: the route's)",
+     ApplyStyleOption},
+    {"--hue", "0-5", "hue (default 0; a flight: the route's)", ApplyHue},
+    {"--phase", "T", "colour phase in turns, from 0 (default 0)", ApplyPhase, Scope::Still},
+    {"--threads", "N", "worker threads (default: as the screen saver uses here; a flight: every core)",
+     ApplyThreads},
+    {"--out", "FILE", "write a PNG picture; a flight: FILE.mp4 (H.264) or DIR/ (numbered PNGs)", ApplyOut},
+    {"--raw", "FILE", "write the pixel words, 32-bit little-endian, rows top-down", ApplyRaw, Scope::Still},
+    {"--flight", "N", "render route N's flight as the screen saver flies it (N from 1)", ApplyFlight,
+     Scope::Flight},
+    {"--fps", "N", "frames per second of a flight, 10 to 240 (default 60)", ApplyFps, Scope::Flight},
+    {"--seconds", "S", "length of a flight (default: until the route has faded out)", ApplySeconds,
+     Scope::Flight},
+    {"--seed", "N", "random seed of a flight, 0 to 4294967295 (default: a new one, printed)", ApplySeed,
+     Scope::Flight},
+    {"--crf", "N", "H.264 quality of a flight's MP4, 0 (best) to 51 (default 20)", ApplyCrf, Scope::Flight},
+    {"--verbose", "", "print each frame's view (centre, height, iterations, style, hue, phase, level)",
+     ApplyVerbose, Scope::Flight},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -243,6 +312,48 @@ std::string SettleView(Request& r) {
     return {};
 }
 
+// The options given must all belong to the kind of run they ask for.
+std::string CheckScopes(const std::vector<const OptionSpec*>& given, bool flight) {
+    for (const OptionSpec* spec : given) {
+        if (flight && spec->scope == Scope::Still) return std::string(spec->name) + " does not apply to a --flight";
+        if (!flight && spec->scope == Scope::Flight) return std::string(spec->name) + " applies only to a --flight N";
+    }
+    return {};
+}
+
+// True if text ends with suffix (given in lower case) in any case.
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    const auto sameLetter = [](char wanted, char actual) {
+        return std::tolower(static_cast<unsigned char>(actual)) == wanted;
+    };
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), sameLetter);
+}
+
+// Settles a flight's output and the overrides of the route's colours.
+std::string SettleFlight(Request& r) {
+    RenderOptions& o = r.options;
+    FlightOptions& f = o.flight;
+    if (r.styleGiven) f.colorStyle = o.colorStyle;
+    if (r.hueGiven) f.hueIndex = o.hueIndex;
+    f.outPath = o.pngPath;
+    if (f.outPath.empty()) return "no output: give --out FILE.mp4 or --out DIR/";
+    if (f.outPath.back() == '/') {
+        f.output = FlightOutput::PngFolder;
+        return {};
+    }
+    if (!EndsWithNoCase(f.outPath, ".mp4")) {
+        return "a flight writes --out FILE.mp4 or --out DIR/ (with the slash), got " + Quoted(f.outPath);
+    }
+    f.output = FlightOutput::Video;
+    // H.264 in yuv420p halves the colour resolution both ways.
+    if (o.width % 2 != 0 || o.height % 2 != 0) {
+        return "an MP4 needs an even width and height, got " + std::to_string(o.width) + "x" +
+               std::to_string(o.height);
+    }
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
@@ -253,6 +364,7 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         return help;
     }
     Request request;
+    std::vector<const OptionSpec*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         // Both "--name value" and "--name=value".
@@ -261,7 +373,9 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
         if (spec == nullptr) return Failure("unknown argument " + Quoted(arg));
         std::string_view value;
-        if (equals != std::string_view::npos) {
+        if (spec->value.empty()) {
+            if (equals != std::string_view::npos) return Failure(std::string(name) + " takes no value");
+        } else if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
@@ -269,6 +383,15 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
             return Failure(std::string(name) + " needs a value (" + std::string(spec->value) + ")");
         }
         if (std::string error = spec->apply(request, value); !error.empty()) return Failure(error);
+        given.push_back(spec);
+    }
+    const bool flight = request.options.flight.route > 0;
+    if (std::string error = CheckScopes(given, flight); !error.empty()) return Failure(error);
+    if (flight) {
+        if (std::string error = SettleFlight(request); !error.empty()) return Failure(error);
+        ParseResult result;
+        result.options = std::move(request.options);
+        return result;
     }
     if (std::string error = SettleView(request); !error.empty()) return Failure(error);
     if (request.options.pngPath.empty() && request.options.rawPath.empty()) {
@@ -282,16 +405,19 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
     std::string text =
         "usage: orbelle-render [options] --out FILE.png | --raw FILE\n"
-        "Renders one view of the Mandelbrot set as the screen saver does.\n";
+        "       orbelle-render --flight N [options] --out FILE.mp4 | --out DIR/\n"
+        "Renders one view of the Mandelbrot set as the screen saver does, or a route's\n"
+        "whole flight as a video (through ffmpeg) or as numbered PNG pictures.\n";
     for (const OptionSpec& spec : kOptions) {
-        std::string left = "  " + std::string(spec.name) + " " + std::string(spec.value);
+        std::string left = "  " + std::string(spec.name) + (spec.value.empty() ? "" : " ") + std::string(spec.value);
         left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
         text += left + std::string(spec.help) + "\n";
     }
     text +=
         "A --route view goes as deep as that route's flight (3 / its maxZoom) unless\n"
         "--zoom or --height says otherwise. --route and --center, or --zoom and --height,\n"
-        "cannot be combined.\n";
+        "cannot be combined. A flight takes its views from the flight itself: --center,\n"
+        "--route, --height, --zoom, --iterations, --phase and --raw do not apply to it.\n";
     return text;
 }
 

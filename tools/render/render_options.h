@@ -10,6 +10,27 @@
 
 namespace render_tool {
 
+// How the output of a flight is written.
+enum class FlightOutput {
+    Video,      // --out FILE.mp4: H.264 through ffmpeg
+    PngFolder,  // --out DIR/: numbered PNG pictures
+};
+
+// A flight (--flight N): route N flown as the screen saver flies it, every
+// frame rendered in full and composed over the animated background.
+struct FlightOptions {
+    int32_t route = 0;                    // 0: no flight, one still picture
+    int32_t fps = 60;
+    double seconds = 0.0;                 // 0: until the route has faded out
+    std::optional<uint32_t> seed;         // none: drawn from the system's random source
+    int32_t crf = 20;                     // H.264 quality, 0 (lossless) to 51
+    bool verbose = false;                 // one line per frame with its view
+    std::optional<int32_t> colorStyle;    // --style: replaces the route's style
+    std::optional<uint32_t> hueIndex;     // --hue: replaces the route's hue
+    FlightOutput output = FlightOutput::Video;
+    std::string outPath;
+};
+
 struct RenderOptions {
     double centerX = -0.5;
     double centerY = 0.0;
@@ -23,6 +44,7 @@ struct RenderOptions {
     int32_t threads = 0;         // 0: the screen saver's count for this machine
     std::string pngPath;         // --out
     std::string rawPath;         // --raw
+    FlightOptions flight;        // used when flight.route > 0
 };
 
 // Either options to render with, a request for help, or a one-line error.
@@ -35,6 +57,8 @@ struct ParseResult {
 // Largest picture side and pixel count the tool accepts.
 constexpr int32_t kMaxSide = 65535;
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
+// Longest flight the tool renders: a day.
+constexpr double kMaxFlightSeconds = 86400.0;
 
 // Parses the arguments after the program name. A --route is turned into its
 // aim point, height and iteration limit here, so the options are the final view.

@@ -1,0 +1,109 @@
+#include "tools/render/flight_render.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "fractal/pixel_composer.h"
+#include "fractal/render_strategy.h"
+#include "tools/render/interrupt.h"
+
+namespace render_tool {
+namespace {
+
+// One frame's pixels.
+struct Picture {
+    Picture(int32_t width, int32_t height)
+        : pixels(static_cast<size_t>(width) * height, 0xFF000000u), view{pixels.data(), width, height} {}
+    std::vector<uint32_t> pixels;
+    fractal::PixelView view;
+};
+
+// Fading out, the composer dims the last picture it composed at full
+// brightness, so those frames need no rendering.
+bool NeedsRender(const FlightFrame& frame) { return !(frame.fadingOut && frame.view.brightness < 1); }
+
+// Renders the flight's frames on the worker pool, one ahead of the composer.
+class FrameRenderer {
+public:
+    FrameRenderer(int32_t width, int32_t height, int32_t threads) : canvas_(width, height) {
+        strategy_.StartThreads(width, height, threads);
+    }
+
+    // Begins the frame's render if it needs one.
+    void Start(const FlightFrame& frame) {
+        if (!NeedsRender(frame)) return;
+        // The frame is rendered at full brightness; the composer applies the fade.
+        rendering_ = frame.view;
+        rendering_.brightness = 1.0f;
+        strategy_.StartFrame(rendering_, canvas_.view);
+        inFlight_ = true;
+    }
+
+    // Waits for the frame in flight, if any, and moves it to the canvas.
+    // False if interrupted meanwhile.
+    bool Collect() {
+        if (!inFlight_) return true;
+        while (!strategy_.IsFrameReady()) {
+            if (Interrupted()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        strategy_.FinishFrame(rendering_, canvas_.view);
+        shownView_ = rendering_;
+        inFlight_ = false;
+        return true;
+    }
+
+    const fractal::PixelView& Canvas() const { return canvas_.view; }
+    const fractal::RenderParams& ShownView() const { return shownView_; }
+
+private:
+    Picture canvas_;
+    fractal::CPURenderStrategy strategy_;  // declared after the canvas: its workers stop first
+    fractal::RenderParams rendering_;      // unchanged while its frame renders
+    fractal::RenderParams shownView_;
+    bool inFlight_ = false;
+};
+
+}  // namespace
+
+void LogFrame(std::FILE* log, int64_t index, const FlightFrame& frame, float ripplePhase) {
+    const fractal::RenderParams& v = frame.view;
+    std::fprintf(log,
+                 "frame=%lld center=%.17g,%.17g height=%.17g iterations=%d style=%d hue=%u phase=%.9g "
+                 "level=%.9g ripple=%.9g route=%d\n",
+                 static_cast<long long>(index), v.centerX, v.centerY, v.viewHeight, v.maxIterations, v.colorStyle,
+                 v.hueIndex, static_cast<double>(v.colorPhase), static_cast<double>(v.brightness),
+                 static_cast<double>(ripplePhase), v.routeIndex);
+}
+
+FlightResult RenderFlight(const FlightRun& run, FrameSink& sink, FrameProgress& progress) {
+    const FlightSetup& setup = run.setup;
+    FlightTimeline timeline(setup);
+    FrameRenderer renderer(setup.width, setup.height, run.threads);
+    fractal::PixelComposer composer;
+    Picture picture(setup.width, setup.height);
+
+    renderer.Start(timeline.Current());
+    for (int64_t index = 0; index < run.frameCount; ++index) {
+        if (!renderer.Collect()) return FlightResult::Interrupted;
+        const FlightFrame frame = timeline.Current();
+        if (index + 1 < run.frameCount) {
+            timeline.Step();
+            renderer.Start(timeline.Current());
+        }
+        // What the content's Update and Draw do for this frame.
+        if (frame.forgetFullLevelPicture) composer.ForgetFullLevelPicture();
+        composer.AdvanceRipple(setup.zoomSpeed, frame.elapsedSeconds);
+        composer.Draw(picture.view, renderer.Canvas(), renderer.ShownView(), frame.view, frame.routesStarted);
+
+        if (run.viewLog != nullptr) LogFrame(run.viewLog, index, frame, composer.RipplePhase());
+        if (!sink.Write(picture.view)) return FlightResult::SinkFailed;
+        if (Interrupted()) return FlightResult::Interrupted;
+        progress.Update(index + 1, FrameProgress::Clock::now());
+    }
+    progress.Finish(FrameProgress::Clock::now());
+    return FlightResult::Done;
+}
+
+}  // namespace render_tool
