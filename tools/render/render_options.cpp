@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fractal/color_style.h"
+#include "fractal/hue_palette.h"
 #include "fractal/routes.h"
 #include "fractal/target_search.h"
 #include "fractal/zoom_navigator.h"
@@ -165,8 +166,9 @@ std::string ApplyStyleOption(Request& r, std::string_view v) {
 
 std::string ApplyHue(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
-    const std::optional<int32_t> n = ParseBounded(v, 0, 5);
-    if (!n) return "--hue expects a number from 0 to 5, got " + Quoted(v);
+    constexpr int32_t kLastHue = static_cast<int32_t>(fractal::kHueCount) - 1;
+    const std::optional<int32_t> n = ParseBounded(v, 0, kLastHue);
+    if (!n) return "--hue expects a number from 0 to " + std::to_string(kLastHue) + ", got " + Quoted(v);
     o.hueIndex = static_cast<uint32_t>(*n);
     r.hueGiven = true;
     return {};
