@@ -28,7 +28,7 @@ target_link_libraries(orbelle-render PRIVATE orbelle_win32)
 
 add_test(NAME windows.core_tests COMMAND core_tests)
 
-file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/app/*.cpp tests/engine/win32/*.cpp tests/fractal/win32/*.cpp)
 if(WIN32_TEST_SOURCES)
   add_executable(win32_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(win32_tests PRIVATE orbelle_win32 ${GTEST_LIBS})

@@ -19,7 +19,7 @@
 
 #include "engine/win32/full_screen_run.h"
 #include "engine/win32/png_writer.h"
-#include "tests/win32/null_content.h"
+#include "tests/engine/win32/null_content.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "fractal/composition.h"
 #include "fractal/pixel_composer.h"
 #include "fractal/win32/frame_composer.h"
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace fractal {
 namespace {

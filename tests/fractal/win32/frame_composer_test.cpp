@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fractal/backdrop.h"
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace fractal {
 namespace {

@@ -10,7 +10,7 @@
 #include "fractal/route_log_format.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/route_log.h"
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace fractal {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/win32/handle.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/settings_section.h"
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace fractal {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/win32/handle.h"
-#include "tests/win32/null_content.h"
+#include "tests/engine/win32/null_content.h"
 
 namespace wsse {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace fractal {
 namespace {

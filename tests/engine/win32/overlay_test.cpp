@@ -9,7 +9,7 @@
 #include "engine/win32/gpu_usage_query.h"
 #include "engine/win32/overlay_clock.h"
 #include "engine/win32/system_info_reader.h"
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace wsse {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/unique_c_file.h"
 #include "fractal/win32/fractal_content.h"
-#include "gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace {
 

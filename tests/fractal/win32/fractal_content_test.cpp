@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/win32/gdi_test_support.h"
+#include "tests/support/gdi_test_support.h"
 
 namespace fractal {
 namespace {
