@@ -10,8 +10,11 @@ int64_t IterateSampleRowOnPath(SimdPath path, const RenderParams& params, int32_
                                double nearSquared) {
     const kernel::SampleRowSetup setup = kernel::MakeSampleRowSetup(params, sampleRow, sampleCols, sampleRows);
     const kernel::SampleOutputs out{smoothIter, stripeAvg, tiaAvg};
-    return path == SimdPath::Avx512 ? kernel::IterateRowAvx512(setup, sampleCols, out, nearSquared)
-                                    : kernel::IterateRowAvx2(setup, sampleCols, out, nearSquared);
+    // A path this processor cannot run falls back to the baseline rather than
+    // stopping on an unknown instruction.
+    const bool wide = path == SimdPath::Avx512 && CanRunSimdPath(SimdPath::Avx512);
+    return wide ? kernel::IterateRowAvx512(setup, sampleCols, out, nearSquared)
+                : kernel::IterateRowAvx2(setup, sampleCols, out, nearSquared);
 }
 
 int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,

@@ -29,10 +29,10 @@ int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, i
                                 int32_t sampleRows, float* smoothIter, float* stripeAvg,
                                 float* tiaAvg);
 
-// IterateSampleRowCounted on the vector path `path`, which the processor must
-// run (CanRunSimdPath), with the vector loop's cheap periodicity test set to
-// stop whenever (zx - refX)^2 < nearSquared and leave the verdict to the
-// exact tests. The results must not depend on either; tests run each path
+// IterateSampleRowCounted on the vector path `path` (AVX2 where the
+// processor cannot run it: see CanRunSimdPath), with the vector loop's cheap
+// periodicity test set to stop whenever (zx - refX)^2 < nearSquared and
+// leave the verdict to the exact tests. The results must not depend on either; tests run each path
 // and pass a wide test to run the exact settling on almost every pass.
 int64_t IterateSampleRowOnPath(SimdPath path, const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
                                int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg,
