@@ -118,32 +118,31 @@ private:
 
     // Writes the outputs of the lanes of the first `count` that escaped; their
     // smooth counts go to the queue a vector at a time, and a vector without
-    // an escaped lane (all of them on a deep view) adds nothing.
+    // an escaped lane (all of them on a deep view) adds nothing. A block of
+    // neighbouring columns that all escaped (most blocks of a wide view)
+    // stores its averages straight to the row.
     void WriteEscapes(const Escape& e, const int32_t* cols, int count, unsigned stillRunning) {
         const unsigned all = (1u << count) - 1;
         const unsigned escaped = all & ~stillRunning;
         if (escaped == 0) return;
-        alignas(64) float stripe[kLanes] = {}, tia[kLanes] = {};
-        const Vec one = V::Set1(1.0);
+        const SampleOutputs& out = finished_.Outputs();
+        const bool neighbours = count == kLanes && escaped == all && cols[kLanes - 1] - cols[0] == kLanes - 1;
+        alignas(64) float stripe[kLanes], tia[kLanes];
+        float* const stripeTo = neighbours ? out.stripeAvg + cols[0] : stripe;
+        float* const tiaTo = neighbours ? out.tiaAvg + cols[0] : tia;
         for (int v = 0; v < kVectors; ++v) {
             const unsigned bits = escaped >> (V::kWidth * v) & V::kAllLanes;
             if (bits == 0) continue;
             const Vec at = V::CountToDouble(e.count[v]);
             finished_.Queue().PushVector(cols + V::kWidth * v, bits, at, e.p[v]);
             finished_.CountIterations(V::CountSum(e.count[v], V::FromBits(bits)));
-            if constexpr (kSums) {
-                // The sums hold the i terms of iterates 0..i-1; the divisor is i + 1.
-                const Vec divisor = V::Add(at, one);
-                V::StoreFloats(stripe + V::kWidth * v, V::Div(e.stripe[v], divisor));
-                V::StoreFloats(tia + V::kWidth * v, V::Div(e.tia[v], divisor));
-            }
+            // The sums hold the i terms of iterates 0..i-1; the divisor is
+            // i + 1. Without sums the averages are 0.
+            const Vec divisor = V::Add(at, V::Set1(1.0));
+            V::StoreFloats(stripeTo + V::kWidth * v, kSums ? V::Div(e.stripe[v], divisor) : V::Zero());
+            V::StoreFloats(tiaTo + V::kWidth * v, kSums ? V::Div(e.tia[v], divisor) : V::Zero());
         }
-        const SampleOutputs& out = finished_.Outputs();
-        if (count == kLanes && escaped == all && cols[kLanes - 1] - cols[0] == kLanes - 1) {
-            std::copy(stripe, stripe + kLanes, out.stripeAvg + cols[0]);
-            std::copy(tia, tia + kLanes, out.tiaAvg + cols[0]);
-            return;
-        }
+        if (neighbours) return;
         for (unsigned bits = escaped; bits != 0; bits &= bits - 1) {
             const int j = __builtin_ctz(bits);
             out.stripeAvg[cols[j]] = stripe[j];
