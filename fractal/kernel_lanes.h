@@ -100,25 +100,9 @@ template <class V, bool kSums>
 void StepLanes(Lanes<V>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
     for (int v = 0; v < kVectors; ++v) {
         if constexpr (kSums) AddOrbitSums(r, v, p[v]);
-        StepOrbit<V>(r.zx[v], r.zy[v], zy2[v], r.cx[v], cy);
-    }
-}
-
-// What the opening blocks use of the lanes: the orbits and, with sums, the sums.
-template <class V, bool kSums>
-void CopyOrbits(const Lanes<V>& from, Lanes<V>& to) {
-    for (int v = 0; v < kVectors; ++v) {
-        to.zx[v] = from.zx[v];
-        to.zy[v] = from.zy[v];
-        to.cx[v] = from.cx[v];
-        to.refX[v] = from.refX[v];
-        to.refY[v] = from.refY[v];
-        if constexpr (kSums) {
-            to.stripe[v] = from.stripe[v];
-            to.tia[v] = from.tia[v];
-            to.prevModulus[v] = from.prevModulus[v];
-            to.cAbs[v] = from.cAbs[v];
-        }
+        const Point<V> next = StepOrbit<V>(r.zx[v], r.zy[v], zy2[v], r.cx[v], cy);
+        r.zx[v] = next.x;
+        r.zy[v] = next.y;
     }
 }
 

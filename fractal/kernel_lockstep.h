@@ -17,11 +17,7 @@ namespace {  // instantiated per file, for the target that file is built for
 // whose tests fire, or at the limit. The lanes then leave as survivors at
 // that i, where their arrival settles what fired. Returns that i.
 template <class V, bool kSums>
-int32_t RunLockstep(Lanes<V>& block, const SampleRowSetup& setup, double nearSquared) {
-    // A copy of its own, which the compiler keeps in registers through the
-    // loop; on the block's own lanes it spilled z on every pass.
-    Lanes<V> g;
-    CopyOrbits<V, kSums>(block, g);
+int32_t RunLockstep(Lanes<V>& g, const SampleRowSetup& setup, double nearSquared) {
     const typename V::Vec cy = V::Set1(setup.y);
     const typename V::Vec bailout = V::Set1(setup.bailoutSquared);
     const typename V::Vec near = V::Set1(nearSquared);
@@ -35,7 +31,6 @@ int32_t RunLockstep(Lanes<V>& block, const SampleRowSetup& setup, double nearSqu
         }
         StepLanes<V, kSums>(g, zy2, p, cy);
     }
-    CopyOrbits<V, kSums>(g, block);
     return i;
 }
 

@@ -65,8 +65,8 @@ private:
     // passes it is still running after its test, so an escaped lane's count
     // is its escape index and a survivor's the opening's length. The values
     // are taken without a branch: `now` (the lanes escaping in this pass) is
-    // set in exactly one pass of each escaping lane, so selecting the values
-    // under it leaves each lane the ones of that pass. Escaped lanes keep
+    // set in exactly one pass of each escaping lane, so laying the values
+    // over the zeros under it leaves each lane the ones of that pass. Escaped lanes keep
     // iterating (towards infinity, then NaN) but are no longer read.
     struct Escape {
         typename V::Count count[kVectors];
@@ -106,10 +106,10 @@ private:
             const Mask now = V::And(V::GtBits(p[v], bailout), running[v]);
             running[v] = V::AndNot(now, running[v]);
             e.count[v] = V::CountWhere(e.count[v], running[v]);
-            e.p[v] = V::Select(now, p[v], e.p[v]);
+            e.p[v] = V::Overlay(now, p[v], e.p[v]);
             if constexpr (kSums) {
-                e.stripe[v] = V::Select(now, g.stripe[v], e.stripe[v]);
-                e.tia[v] = V::Select(now, g.tia[v], e.tia[v]);
+                e.stripe[v] = V::Overlay(now, g.stripe[v], e.stripe[v]);
+                e.tia[v] = V::Overlay(now, g.tia[v], e.tia[v]);
             }
             anyRunning = V::Or(anyRunning, running[v]);
         }

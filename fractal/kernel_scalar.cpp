@@ -77,7 +77,9 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
             return i;
         }
         if constexpr (kSums) sums.Add(zx, zy, p, cAbs);
-        StepOrbit<Scalar>(zx, zy, zy2, x, y);
+        const Point<Scalar> next = StepOrbit<Scalar>(zx, zy, zy2, x, y);
+        zx = next.x;
+        zy = next.y;
         if (++i == s.maxIterations) {
             out.WriteInside(col, s.maxIterations, sums.stripe, sums.tia, s.maxIterations);
             return i;

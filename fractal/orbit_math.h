@@ -54,12 +54,17 @@ typename V::Mask Escapes(typename V::Vec p, typename V::Vec bailoutSquared) {
 }
 
 // z <- z^2 + c given zy^2: fused zx * zx - zy^2, then + cx; fused 2zy * zx + cy.
+// (Returned by value: written through references, the vector kernel's lanes
+// were kept in memory instead of registers.)
 template <class V>
-void StepOrbit(typename V::Vec& zx, typename V::Vec& zy, typename V::Vec zy2, typename V::Vec cx,
-               typename V::Vec cy) {
-    const typename V::Vec nextX = V::Add(V::MulSub(zx, zx, zy2), cx);
-    zy = V::MulAdd(V::Add(zy, zy), zx, cy);
-    zx = nextX;
+struct Point {
+    typename V::Vec x, y;
+};
+
+template <class V>
+Point<V> StepOrbit(typename V::Vec zx, typename V::Vec zy, typename V::Vec zy2, typename V::Vec cx,
+                   typename V::Vec cy) {
+    return {V::Add(V::MulSub(zx, zx, zy2), cx), V::MulAdd(V::Add(zy, zy), zx, cy)};
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ struct Avx2 {
     }
 
     static Vec Select(Mask m, Vec yes, Vec no) { return _mm256_blendv_pd(no, yes, m); }
+    // `base` with the lanes of m taken from `a`, where `base` is 0 in those
+    // lanes: two cheap logic operations instead of a blend.
+    static Vec Overlay(Mask m, Vec a, Vec base) { return _mm256_or_pd(base, _mm256_and_pd(a, m)); }
     static Vec ZeroUnless(Mask m, Vec a) { return _mm256_and_pd(a, m); }
     static Vec ZeroWhere(Mask m, Vec a) { return _mm256_andnot_pd(m, a); }
     static Mask And(Mask a, Mask b) { return _mm256_and_pd(a, b); }

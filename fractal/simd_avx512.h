@@ -54,6 +54,7 @@ struct Avx512 {
     }
 
     static Vec Select(Mask m, Vec yes, Vec no) { return _mm512_mask_blend_pd(m, no, yes); }
+    static Vec Overlay(Mask m, Vec a, Vec base) { return Select(m, a, base); }
     static Vec ZeroUnless(Mask m, Vec a) { return _mm512_maskz_mov_pd(m, a); }
     static Vec ZeroWhere(Mask m, Vec a) { return _mm512_maskz_mov_pd(static_cast<Mask>(~m), a); }
     static Mask And(Mask a, Mask b) { return a & b; }
