@@ -43,7 +43,7 @@ public:
         Mask running[kVectors];
         Start(g, e, running, cols, count);
         const int32_t length = std::min(kPeriodStart, setup_.maxIterations);
-        const typename V::Vec cy = V::Set1(setup_.y);
+        const Vec cy = V::Set1(setup_.y);
         for (int32_t i = 0; i < length; ++i) {
             Vec zy2[kVectors], p[kVectors];
             if (!TestEscapes(g, e, running, zy2, p)) break;
@@ -55,8 +55,8 @@ public:
         WriteEscapes(e, cols, count, stillRunning);
         if (stillRunning == 0) return 0;
         const bool lockstep = stillRunning == (1u << kLanes) - 1 && setup_.maxIterations > kPeriodStart;
-        return KeepSurvivors(g, cols, stillRunning, lockstep ? RunLockstep<V, kSums>(g, setup_, nearSquared_) : length,
-                             survivors);
+        const int32_t i = lockstep ? RunLockstep<V, kSums>(g, setup_, nearSquared_) : length;
+        return KeepSurvivors(g, cols, stillRunning, i, survivors);
     }
 
 private:
