@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <map>
 
 #include "bench/bench_views.h"
@@ -46,13 +46,19 @@ void RunRows(RowFunction rowFunction, const fractal::RenderParams& p) {
     benchmark::DoNotOptimize(a.data());
 }
 
-using Clock = std::chrono::steady_clock;
+// CPU seconds of this thread: on a shared machine a round in which the
+// thread waited for a core is not charged for the wait.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
-// Seconds for one pass over the rows by `rowFunction`.
+// CPU seconds for one pass over the rows by `rowFunction`.
 double SecondsOf(RowFunction rowFunction, const fractal::RenderParams& p) {
-    const Clock::time_point start = Clock::now();
+    const double start = ThreadSeconds();
     RunRows(rowFunction, p);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 void SetRates(benchmark::State& state, int viewIndex) {

@@ -95,9 +95,10 @@ void AddOrbitSums(Lanes<V>& r, int v, typename V::Vec p) {
 }
 
 // The update of one pass for every vector, given its zy^2 and P: the sums,
-// then the step.
+// then the step. Always inlined: with the sums GCC would call it, and a call
+// keeps the lanes in memory.
 template <class V, bool kSums>
-void StepLanes(Lanes<V>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
+[[gnu::always_inline]] inline void StepLanes(Lanes<V>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
     for (int v = 0; v < kVectors; ++v) {
         if constexpr (kSums) AddOrbitSums(r, v, p[v]);
         const Point<V> next = StepOrbit<V>(r.zx[v], r.zy[v], zy2[v], r.cx[v], cy);
