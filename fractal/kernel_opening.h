@@ -130,18 +130,20 @@ private:
         alignas(64) float stripe[kLanes], tia[kLanes];
         float* const stripeTo = neighbours ? out.stripeAvg + cols[0] : stripe;
         float* const tiaTo = neighbours ? out.tiaAvg + cols[0] : tia;
+        typename V::Count total = V::CountZero();
         for (int v = 0; v < kVectors; ++v) {
             const unsigned bits = escaped >> (V::kWidth * v) & V::kAllLanes;
             if (bits == 0) continue;
             const Vec at = V::CountToDouble(e.count[v]);
             finished_.Queue().PushVector(cols + V::kWidth * v, bits, at, e.p[v]);
-            finished_.CountIterations(V::CountSum(e.count[v], V::FromBits(bits)));
+            total = V::CountAdd(total, V::CountZeroUnless(V::FromBits(bits), e.count[v]));
             // The sums hold the i terms of iterates 0..i-1; the divisor is
             // i + 1. Without sums the averages are 0.
             const Vec divisor = V::Add(at, V::Set1(1.0));
             V::StoreFloats(stripeTo + V::kWidth * v, kSums ? V::Div(e.stripe[v], divisor) : V::Zero());
             V::StoreFloats(tiaTo + V::kWidth * v, kSums ? V::Div(e.tia[v], divisor) : V::Zero());
         }
+        finished_.CountIterations(V::CountTotal(total));
         if (neighbours) return;
         for (unsigned bits = escaped; bits != 0; bits &= bits - 1) {
             const int j = __builtin_ctz(bits);

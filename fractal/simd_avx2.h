@@ -91,9 +91,11 @@ struct Avx2 {
         const __m256i twoTo52 = _mm256_castpd_si256(_mm256_set1_pd(4503599627370496.0));
         return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(c, twoTo52)), _mm256_castsi256_pd(twoTo52));
     }
-    static int64_t CountSum(Count c, Mask m) {
+    static Count CountAdd(Count a, Count b) { return _mm256_add_epi64(a, b); }
+    static Count CountZeroUnless(Mask m, Count c) { return _mm256_and_si256(c, _mm256_castpd_si256(m)); }
+    static int64_t CountTotal(Count c) {
         alignas(32) int64_t lanes[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_and_si256(c, _mm256_castpd_si256(m)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), c);
         return lanes[0] + lanes[1] + lanes[2] + lanes[3];
     }
 };

@@ -69,7 +69,9 @@ struct Avx512 {
     static Count CountZero() { return _mm512_setzero_si512(); }
     static Count CountWhere(Count c, Mask m) { return _mm512_mask_add_epi64(c, m, c, _mm512_set1_epi64(1)); }
     static Vec CountToDouble(Count c) { return _mm512_cvtepi64_pd(c); }
-    static int64_t CountSum(Count c, Mask m) { return _mm512_reduce_add_epi64(_mm512_maskz_mov_epi64(m, c)); }
+    static Count CountAdd(Count a, Count b) { return _mm512_add_epi64(a, b); }
+    static Count CountZeroUnless(Mask m, Count c) { return _mm512_maskz_mov_epi64(m, c); }
+    static int64_t CountTotal(Count c) { return _mm512_reduce_add_epi64(c); }
 };
 
 }  // namespace
