@@ -6,10 +6,12 @@
 // implementation written straight from the algorithm. A third, the four-lane
 // loop as the algorithm's text lays it out, calibrates the machine: its
 // speed-up over the plain loop is what four lanes give here without tuning.
+// The vector path is the process's own (ORBELLE_SIMD=avx2 forces AVX2);
+// BM_KernelPaths times the AVX2 and AVX-512 paths against each other.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <map>
 
 #include "bench/bench_views.h"
@@ -44,13 +46,19 @@ void RunRows(RowFunction rowFunction, const fractal::RenderParams& p) {
     benchmark::DoNotOptimize(a.data());
 }
 
-using Clock = std::chrono::steady_clock;
+// CPU seconds of this thread: on a shared machine a round in which the
+// thread waited for a core is not charged for the wait.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
-// Seconds for one pass over the rows by `rowFunction`.
+// CPU seconds for one pass over the rows by `rowFunction`.
 double SecondsOf(RowFunction rowFunction, const fractal::RenderParams& p) {
-    const Clock::time_point start = Clock::now();
+    const double start = ThreadSeconds();
     RunRows(rowFunction, p);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 void SetRates(benchmark::State& state, int viewIndex) {
@@ -94,6 +102,34 @@ void BM_KernelSpeedup(benchmark::State& state) {
     state.SetLabel(bench::BenchViews()[view].name);
 }
 
+// The kernel on a given vector path, whatever the process's own.
+template <fractal::SimdPath kPath>
+int64_t RowOnPath(const fractal::RenderParams& p, int32_t row, int32_t cols, int32_t rows, float* smooth,
+                  float* stripe, float* tia) {
+    return fractal::IterateSampleRowOnPath(kPath, p, row, cols, rows, smooth, stripe, tia);
+}
+
+// The AVX-512 path against the AVX2 path, in turn as above, five rounds.
+void BM_KernelPaths(benchmark::State& state) {
+    const int view = static_cast<int>(state.range(0));
+    state.SetLabel(bench::BenchViews()[view].name);
+    if (!fractal::CanRunSimdPath(fractal::SimdPath::Avx512)) {
+        state.SkipWithError("this processor has no AVX-512");
+        return;
+    }
+    const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
+    double avx2 = 1e30, avx512 = 1e30;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            avx2 = std::min(avx2, SecondsOf(RowOnPath<fractal::SimdPath::Avx2>, p));
+            avx512 = std::min(avx512, SecondsOf(RowOnPath<fractal::SimdPath::Avx512>, p));
+        }
+    }
+    state.counters["avx512_x_avx2"] = avx2 / avx512;
+    state.counters["avx2_Giter/s"] = static_cast<double>(IterationsOf(view)) / avx2 * 1e-9;
+    state.counters["avx512_Giter/s"] = static_cast<double>(IterationsOf(view)) / avx512 * 1e-9;
+}
+
 void ViewArgs(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(bench::BenchViews().size()); ++i) b->Arg(i);
     b->Unit(benchmark::kMillisecond);
@@ -106,3 +142,4 @@ BENCHMARK_TEMPLATE(BM_Kernel, fractal::IterateSampleRowScalar)->Name("BM_KernelS
 BENCHMARK_TEMPLATE(BM_Kernel, bench::PlainScalarSampleRow)->Name("BM_KernelPlainScalar")->Apply(ViewArgs);
 BENCHMARK_TEMPLATE(BM_Kernel, bench::GroupLoopSampleRow)->Name("BM_KernelGroupLoop")->Apply(ViewArgs);
 BENCHMARK(BM_KernelSpeedup)->Apply(ViewArgs)->Iterations(1);
+BENCHMARK(BM_KernelPaths)->Apply(ViewArgs)->Iterations(1);

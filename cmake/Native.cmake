@@ -1,6 +1,8 @@
 # Native build: tests of the portable core, the still renderer with libpng,
 # and the benchmarks.
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
+add_test(NAME kernel_avx512_shares_no_code
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
 
 find_package(PNG REQUIRED)
 # The tool's portable logic, shared by the tool and its tests.

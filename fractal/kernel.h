@@ -2,14 +2,23 @@
 #include <cstdint>
 
 #include "fractal/render_params.h"
+#include "fractal/simd_dispatch.h"
 
 namespace fractal {
 
+namespace kernel {
+// The vector loops' cheap periodicity test: (zx - refX)^2 below this is
+// necessary for a squared distance below the periodicity epsilon (1e-28,
+// with a margin for rounding).
+constexpr double kNearSquared = 1.000001e-28;
+}  // namespace kernel
+
 // Iterates sample row `sampleRow` of a sampleCols x sampleRows grid over the
 // view of `params` and writes, per sample column, the smooth iteration count,
-// the stripe average and the triangle-inequality average. Groups of four
-// columns run through the AVX2 path, the one to three columns left at the end
-// of the row through the scalar path. Safe to call on many threads at once.
+// the stripe average and the triangle-inequality average. Whole vectors of
+// columns run through the process's vector path (ActiveSimdPath: AVX-512 or
+// AVX2), the columns left at the end of the row through the scalar path.
+// Every path gives the same bits. Safe to call on many threads at once.
 void IterateSampleRow(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
                       int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg);
 
@@ -20,13 +29,14 @@ int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, i
                                 int32_t sampleRows, float* smoothIter, float* stripeAvg,
                                 float* tiaAvg);
 
-// IterateSampleRowCounted with the vector loop's cheap periodicity test
-// widened: it stops whenever (zx - refX)^2 < nearSquared and leaves the
-// verdict to the exact tests. The results must not depend on it; tests pass a
-// wide one to run the exact settling on almost every pass.
-int64_t IterateSampleRowWithPrefilter(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
-                                      int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg,
-                                      double nearSquared);
+// IterateSampleRowCounted on the vector path `path` (AVX2 where the
+// processor cannot run it: see CanRunSimdPath), with the vector loop's cheap
+// periodicity test set to stop whenever (zx - refX)^2 < nearSquared and
+// leave the verdict to the exact tests. The results must not depend on either; tests run each path
+// and pass a wide test to run the exact settling on almost every pass.
+int64_t IterateSampleRowOnPath(SimdPath path, const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
+                               int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg,
+                               double nearSquared = kernel::kNearSquared);
 
 // The scalar reference: the same row, one sample at a time, with the same
 // rounding as the vector path. Returns the number of iterations (z <- z^2 + c

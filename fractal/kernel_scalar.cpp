@@ -6,6 +6,8 @@
 #include "fractal/color_style.h"
 #include "fractal/kernel.h"
 #include "fractal/kernel_shared.h"
+#include "fractal/orbit_math.h"
+#include "fractal/simd_scalar.h"
 
 namespace fractal::kernel {
 
@@ -24,6 +26,8 @@ SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
 }
 
 namespace {
+
+using simd::Scalar;
 
 // Running stripe and TIA sums of one sample.
 struct OrbitSums {
@@ -44,18 +48,17 @@ struct OrbitSums {
 
 template <bool kSums>
 int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& out) {
-    const double x = SampleX(s, col);
+    const double x = SampleX<Scalar>(s, col);
     const double y = s.y;
-    const double cAbs = kSums ? Modulus(x, y) : 0.0;
+    const double cAbs = kSums ? Modulus<Scalar>(x, y) : 0.0;
     double zx = 0.0, zy = 0.0, refX = 0.0, refY = 0.0;
     int64_t window = 1, windowCount = 0;
     OrbitSums sums;
     for (int32_t i = 0;;) {
         const double zy2 = zy * zy;
-        const double p = std::fma(zx, zx, zy2);
+        const double p = SquaredModulus<Scalar>(zx, zy);
         if (i >= kPeriodStart) {
-            const double ex = zx - refX, ey = zy - refY;
-            if (std::fma(ex, ex, ey * ey) < kPeriodEpsilon) {
+            if (ClosesOrbit<Scalar>(zx, zy, refX, refY)) {
                 out.WriteInside(col, s.maxIterations, sums.stripe, sums.tia, i);
                 return i;
             }
@@ -69,15 +72,14 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
         } else {
             ++windowCount;
         }
-        if (p > s.bailoutSquared) {
+        if (Escapes<Scalar>(p, s.bailoutSquared)) {
             out.WriteEscaped(col, i, p, s.maxIterations, sums.stripe, sums.tia);
             return i;
         }
         if constexpr (kSums) sums.Add(zx, zy, p, cAbs);
-        // Rounded as the vector path does: fused zx*zx - zy^2 and 2zy*zx + y.
-        const double nextX = std::fma(zx, zx, -zy2) + x;
-        zy = std::fma(zy + zy, zx, y);
-        zx = nextX;
+        const Point<Scalar> next = StepOrbit<Scalar>(zx, zy, zy2, x, y);
+        zx = next.x;
+        zy = next.y;
         if (++i == s.maxIterations) {
             out.WriteInside(col, s.maxIterations, sums.stripe, sums.tia, s.maxIterations);
             return i;
@@ -88,7 +90,7 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
 }  // namespace
 
 int32_t IterateSample(const SampleRowSetup& setup, int32_t col, const SampleOutputs& out) {
-    if (IsInsideShortcut(SampleX(setup, col), setup.y)) {
+    if (IsInsideShortcut<Scalar>(SampleX<Scalar>(setup, col), setup.y)) {
         out.WriteShortcut(col, setup.maxIterations);
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "fractal/kernel.h"
 #include "fractal/render_params.h"
 #include "fractal/smooth_count.h"
 
@@ -27,26 +28,6 @@ constexpr int32_t kPeriodStart = 32;
 
 SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
                                   int32_t sampleCols, int32_t sampleRows);
-
-// Real part of sample column `col`, x0 + col * dx, fused in every path.
-inline double SampleX(const SampleRowSetup& setup, int32_t col) {
-    return std::fma(static_cast<double>(col), setup.dx, setup.x0);
-}
-
-// |c|, with the multiply-add fused in every path.
-inline double Modulus(double x, double y) { return std::sqrt(std::fma(x, x, y * y)); }
-
-// True when c lies in the slightly shrunk main cardioid or period-2 disc.
-// The fused forms are written out, so that no path's compiler rounds a
-// multiply-add of its own choosing and both paths judge every point alike.
-inline bool IsInsideShortcut(double x, double y) {
-    const double xq = x - 0.25;
-    const double y2 = y * y;
-    const double q = std::fma(xq, xq, y2);
-    if (q * (q + xq) < y2 / 4 - 0.0005) return true;
-    const double xd = x + 1;
-    return std::fma(xd, xd, y2) < 0.062;
-}
 
 // The three outputs of one sample column.
 struct SampleOutputs {
@@ -84,5 +65,14 @@ struct SampleOutputs {
 // Iterates the sample at column `col` one step at a time and writes its
 // outputs. Returns the number of iterations run.
 int32_t IterateSample(const SampleRowSetup& setup, int32_t col, const SampleOutputs& out);
+
+// The vector paths, one per file built for its instruction set: a whole row,
+// with `nearSquared` as the cheap periodicity test (kNearSquared, or wider
+// in tests). Returns the iterations run. Call the AVX-512 one only where the
+// processor runs it (see simd_dispatch.h).
+int64_t IterateRowAvx2(const SampleRowSetup& setup, int32_t sampleCols, const SampleOutputs& out,
+                       double nearSquared);
+int64_t IterateRowAvx512(const SampleRowSetup& setup, int32_t sampleCols, const SampleOutputs& out,
+                         double nearSquared);
 
 }  // namespace fractal::kernel

@@ -8,6 +8,10 @@
 #include <cstdint>
 
 namespace fractal::kernel {
+// Each file that includes this compiles its own copy of the vector functions,
+// for the target it is built for: the AVX-512 kernel's copies must not stand
+// in for anyone else's.
+namespace {
 
 // x = m * 2^e with m in [sqrt(1/2), sqrt(2)), for positive, finite, normal x:
 // less the bits of sqrt(1/2), x's exponent field is e and its mantissa
@@ -124,6 +128,8 @@ inline __m128 SmoothCounts(__m256d i, __m256d p, int32_t maxIterations) {
     const __m256d high = _mm256_set1_pd(static_cast<double>(maxIterations - 1));
     return _mm256_cvtpd_ps(_mm256_min_pd(_mm256_max_pd(smooth, low), high));
 }
+
+}  // namespace
 
 // The same for one sample.
 float SmoothCount(int32_t i, double p, int32_t maxIterations);

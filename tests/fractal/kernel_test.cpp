@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,23 +16,53 @@ struct RowOutputs {
     std::vector<float> smooth, stripe, tia;
 };
 
-enum class KernelPath { Vector, Scalar };
+// The scalar reference and the vector paths. Every path must give the same
+// bits; a vector path this processor cannot run is left out (and said so).
+enum class KernelPath { Scalar, Avx2, Avx512 };
 
-RowOutputs RunRow(KernelPath path, const RenderParams& params, int32_t row, int32_t cols,
-                  int32_t rows) {
-    RowOutputs out(cols);
-    if (path == KernelPath::Vector) {
-        IterateSampleRow(params, row, cols, rows, out.smooth.data(), out.stripe.data(), out.tia.data());
+const char* PathName(KernelPath path) {
+    switch (path) {
+    case KernelPath::Scalar: return "scalar";
+    case KernelPath::Avx2: return "avx2";
+    case KernelPath::Avx512: return "avx512";
+    }
+    return "?";
+}
+
+SimdPath SimdPathOf(KernelPath path) { return path == KernelPath::Avx512 ? SimdPath::Avx512 : SimdPath::Avx2; }
+
+std::vector<KernelPath> VectorPaths() {
+    std::vector<KernelPath> paths = {KernelPath::Avx2};
+    if (CanRunSimdPath(SimdPath::Avx512)) {
+        paths.push_back(KernelPath::Avx512);
     } else {
-        IterateSampleRowScalar(params, row, cols, rows, out.smooth.data(), out.stripe.data(),
-                               out.tia.data());
+        std::printf("[ note ] this processor has no AVX-512: its path is not tested here\n");
+    }
+    return paths;
+}
+
+std::vector<KernelPath> AllPaths() {
+    std::vector<KernelPath> paths = VectorPaths();
+    paths.insert(paths.begin(), KernelPath::Scalar);
+    return paths;
+}
+
+// One row on `path`; `nearSquared` widens the vector loops' cheap test.
+RowOutputs RunRow(KernelPath path, const RenderParams& params, int32_t row, int32_t cols, int32_t rows,
+                  double nearSquared = kernel::kNearSquared) {
+    RowOutputs out(cols);
+    if (path == KernelPath::Scalar) {
+        IterateSampleRowScalar(params, row, cols, rows, out.smooth.data(), out.stripe.data(), out.tia.data());
+    } else {
+        IterateSampleRowOnPath(SimdPathOf(path), params, row, cols, rows, out.smooth.data(), out.stripe.data(),
+                               out.tia.data(), nearSquared);
     }
     return out;
 }
 
 // With aspect ratio 0 and a single sample row every sample of the row lies
-// exactly on c = x + iy, so one point runs through all four vector lanes and
-// the scalar tail at once.
+// exactly on c = x + iy, so one point runs through all vector lanes and the
+// scalar tail at once.
 RenderParams PointView(double x, double y, int32_t maxIterations, int32_t style) {
     RenderParams p;
     p.centerX = x;
@@ -83,12 +114,11 @@ TEST_P(KernelPointTest, BothPathsGiveTheDefinedResult) {
     params.bailoutRadius = c.bailout;
     const bool sums = c.style == Stripe || c.style == TIA;
     const float max = static_cast<float>(c.maxIterations);
-    for (KernelPath path : {KernelPath::Vector, KernelPath::Scalar}) {
-        const RowOutputs out = RunRow(path, params, 0, 7, 1);
-        for (int32_t col = 0; col < 7; ++col) {
-            SCOPED_TRACE(std::string(path == KernelPath::Vector ? "vector" : "scalar") + " column " +
-                         std::to_string(col));
-            // All seven samples are the same point: lanes and tail must agree.
+    for (KernelPath path : AllPaths()) {
+        const RowOutputs out = RunRow(path, params, 0, 11, 1);
+        for (int32_t col = 0; col < 11; ++col) {
+            SCOPED_TRACE(std::string(PathName(path)) + " column " + std::to_string(col));
+            // All eleven samples are the same point: lanes and tail must agree.
             EXPECT_EQ(out.smooth[col], out.smooth[0]);
             EXPECT_EQ(out.stripe[col], out.stripe[0]);
             EXPECT_EQ(out.tia[col], out.tia[0]);
@@ -140,10 +170,12 @@ TEST(KernelTest, TopRowHasTheSmallestImaginaryPart) {
     params.centerY = 0.5;
     params.viewHeight = 0.8;  // rows from y = 0.1 (inside) to y = 0.9 (outside)
     params.aspectRatio = 0.01f;
-    const RowOutputs top = RunRow(KernelPath::Vector, params, 0, 4, 64);
-    const RowOutputs bottom = RunRow(KernelPath::Vector, params, 63, 4, 64);
-    EXPECT_EQ(top.smooth[0], 1000.0f);
-    EXPECT_LT(bottom.smooth[0], 999.0f);
+    for (KernelPath path : VectorPaths()) {
+        const RowOutputs top = RunRow(path, params, 0, 8, 64);
+        const RowOutputs bottom = RunRow(path, params, 63, 8, 64);
+        EXPECT_EQ(top.smooth[0], 1000.0f) << PathName(path);
+        EXPECT_LT(bottom.smooth[0], 999.0f) << PathName(path);
+    }
 }
 
 struct ViewCase {
@@ -187,7 +219,7 @@ std::vector<RowCase> RowCases() {
     std::vector<RowCase> cases;
     for (const ViewCase& view : kViews) {
         for (int32_t style : {Smooth, Stripe, TIA}) {
-            for (int32_t cols : {1, 2, 3, 5, 6, 7, 8, 13, 64, 301}) cases.push_back({view, style, cols});
+            for (int32_t cols : {1, 2, 3, 5, 6, 7, 8, 13, 16, 23, 24, 64, 301}) cases.push_back({view, style, cols});
         }
     }
     return cases;
@@ -195,8 +227,9 @@ std::vector<RowCase> RowCases() {
 
 class KernelRowTest : public ::testing::TestWithParam<RowCase> {};
 
-// The vector path, lane refills and tails included, against the scalar reference.
-TEST_P(KernelRowTest, VectorPathMatchesScalarReference) {
+// Every vector path, lane refills and tails included, against the scalar
+// reference: the same bits.
+TEST_P(KernelRowTest, VectorPathsMatchScalarReference) {
     const RowCase& c = GetParam();
     RenderParams params;
     params.centerX = c.view.x;
@@ -207,32 +240,32 @@ TEST_P(KernelRowTest, VectorPathMatchesScalarReference) {
     params.aspectRatio = 16.0f / 9.0f;
     const float max = static_cast<float>(c.view.maxIterations);
     for (int32_t row : {0, 17, 40}) {
-        const RowOutputs vec = RunRow(KernelPath::Vector, params, row, c.cols, 41);
         const RowOutputs ref = RunRow(KernelPath::Scalar, params, row, c.cols, 41);
         for (int32_t col = 0; col < c.cols; ++col) {
-            SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(col));
-            ASSERT_EQ(vec.smooth[col], ref.smooth[col]);
-            ASSERT_NEAR(vec.stripe[col], ref.stripe[col], 1e-6);
-            ASSERT_NEAR(vec.tia[col], ref.tia[col], 1e-6);
-            const float s = vec.smooth[col];
+            const float s = ref.smooth[col];
             ASSERT_TRUE(s == max || (s >= 0.01f && s <= max - 1.0f)) << s;
         }
-        // The loop's cheap test only decides when the exact tests look: widened
-        // so that they run on almost every pass, nothing may change.
-        for (double nearSquared : {1e-4, 1e300}) {
-            RowOutputs wide(c.cols);
-            IterateSampleRowWithPrefilter(params, row, c.cols, 41, wide.smooth.data(), wide.stripe.data(),
-                                          wide.tia.data(), nearSquared);
-            ASSERT_EQ(wide.smooth, vec.smooth) << nearSquared;
-            ASSERT_EQ(wide.stripe, vec.stripe) << nearSquared;
-            ASSERT_EQ(wide.tia, vec.tia) << nearSquared;
+        for (KernelPath path : VectorPaths()) {
+            SCOPED_TRACE(std::string(PathName(path)) + " row " + std::to_string(row));
+            const RowOutputs vec = RunRow(path, params, row, c.cols, 41);
+            ASSERT_EQ(vec.smooth, ref.smooth);
+            ASSERT_EQ(vec.stripe, ref.stripe);
+            ASSERT_EQ(vec.tia, ref.tia);
+            // The loop's cheap test only decides when the exact tests look:
+            // widened so that they run on almost every pass, nothing may change.
+            for (double nearSquared : {1e-4, 1e300}) {
+                const RowOutputs wide = RunRow(path, params, row, c.cols, 41, nearSquared);
+                ASSERT_EQ(wide.smooth, ref.smooth) << nearSquared;
+                ASSERT_EQ(wide.stripe, ref.stripe) << nearSquared;
+                ASSERT_EQ(wide.tia, ref.tia) << nearSquared;
+            }
+            // The benchmarks count work with the vector paths: lane by lane, the same total.
+            RowOutputs counted(c.cols);
+            EXPECT_EQ(IterateSampleRowOnPath(SimdPathOf(path), params, row, c.cols, 41, counted.smooth.data(),
+                                             counted.stripe.data(), counted.tia.data()),
+                      IterateSampleRowScalar(params, row, c.cols, 41, counted.smooth.data(),
+                                             counted.stripe.data(), counted.tia.data()));
         }
-        // The benchmarks count work with the vector path: lane by lane, the same total.
-        RowOutputs counted(c.cols);
-        EXPECT_EQ(IterateSampleRowCounted(params, row, c.cols, 41, counted.smooth.data(),
-                                          counted.stripe.data(), counted.tia.data()),
-                  IterateSampleRowScalar(params, row, c.cols, 41, counted.smooth.data(),
-                                         counted.stripe.data(), counted.tia.data()));
     }
 }
 
@@ -245,14 +278,14 @@ std::string RowCaseName(const ::testing::TestParamInfo<RowCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Views, KernelRowTest, ::testing::ValuesIn(RowCases()), RowCaseName);
 
 // An orbit that overflows to NaN (a bailout radius no view uses) fails every
-// test and so runs to the limit; the vector path must get there too.
+// test and so runs to the limit; the vector paths must get there too.
 TEST(KernelTest, OrbitsThatOverflowRunToTheLimit) {
     for (int32_t style : {Smooth, TIA}) {
         RenderParams params = PointView(0.3, 0.0, 500, style);
         params.bailoutRadius = 1e300;
-        for (KernelPath path : {KernelPath::Vector, KernelPath::Scalar}) {
-            const RowOutputs out = RunRow(path, params, 0, 7, 1);
-            for (float s : out.smooth) EXPECT_EQ(s, 500.0f);
+        for (KernelPath path : AllPaths()) {
+            const RowOutputs out = RunRow(path, params, 0, 11, 1);
+            for (float s : out.smooth) EXPECT_EQ(s, 500.0f) << PathName(path);
         }
     }
 }

@@ -1,0 +1,121 @@
+#pragma once
+// The lanes of the vector kernel and what one pass does to them: the state of
+// kVectors vectors of samples, the step, the orbit sums and the cheap tests
+// that the opening blocks, the lockstep blocks and the refilled lanes share.
+// Written over the lane operations of simd_avx2.h / simd_avx512.h.
+#include <cstdint>
+#include <limits>
+
+#include "fractal/kernel_shared.h"
+#include "fractal/orbit_math.h"
+
+namespace fractal::kernel {
+namespace {  // instantiated per file, for the target that file is built for
+
+// Vectors in flight: enough independent chains to cover the FMA latency.
+constexpr int kVectors = 3;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The state of all lanes, kept in registers while a loop runs. In the
+// refilled lanes there is no per-lane counter: every lane steps once per
+// pass, so a lane's i is the pass number less `start`, the pass at which it
+// was (or would have been) at i = 32. `refAt` is the pass of the lane's next
+// Brent reference. Both hold whole numbers as doubles (exact far beyond any
+// pass count), so a compare with the broadcast pass finds the lanes due. An
+// idle lane holds NaN in z, which fails every test, and +inf in refAt. (The
+// blocks of the opening use the same struct without start and refAt.)
+template <class V>
+struct Lanes {
+    using Vec = typename V::Vec;
+    static constexpr int kCount = V::kWidth * kVectors;
+    Vec zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
+    Vec start[kVectors], refAt[kVectors];
+    Vec stripe[kVectors], tia[kVectors], prevModulus[kVectors], cAbs[kVectors];
+};
+
+// The state of a sample that goes on past the opening, at its i (32 or more)
+// before that iteration's tests.
+struct Survivor {
+    int32_t col;
+    int32_t i;
+    double zx, zy, refX, refY, stripe, tia, prevModulus;
+};
+
+// The finishing tests of the fast loops, as the sign of a difference each:
+// R^2 - P is negative exactly when P > R^2, and (zx - refX)^2 - near^2,
+// fused, when the real parts of z and its reference are that close. The
+// squared distance to the reference is below epsilon only then (near^2 is a
+// hair above it), so the one difference stands in for the distance; when a
+// test fires, the exact tests settle the pass. Every lane here is at i >= 32,
+// so the periodicity test is on in all of them. The lower of the two is
+// negative when either is. A NaN (idle lanes; an orbit that overflowed, which
+// then runs to the limit, as the algorithm would run it) fires nothing: the
+// minimum of a NaN and x is x, and the caller folds these results into its
+// running minimum as the first operand.
+template <class V>
+typename V::Vec FastTests(const Lanes<V>& r, int v, typename V::Vec p, typename V::Vec bailout,
+                          typename V::Vec nearSquared) {
+    const typename V::Vec ex = V::Sub(r.zx[v], r.refX[v]);
+    return V::Min(V::Sub(bailout, p), V::MulSub(ex, ex, nearSquared));
+}
+
+// One pass's squares zy^2 and P for every vector, and whether the fast tests
+// fire in any lane.
+template <class V>
+bool TestsFire(const Lanes<V>& r, typename V::Vec* zy2, typename V::Vec* p, typename V::Vec bailout,
+               typename V::Vec nearSquared) {
+    typename V::Vec lowest = V::Zero();
+    for (int v = 0; v < kVectors; ++v) {
+        zy2[v] = V::Mul(r.zy[v], r.zy[v]);
+        p[v] = V::MulAdd(r.zx[v], r.zx[v], zy2[v]);  // SquaredModulus, with zy^2 kept for the step
+        lowest = V::Min(FastTests(r, v, p[v], bailout, nearSquared), lowest);
+    }
+    return V::AnyNegative(lowest);
+}
+
+// Stripe and TIA terms of vector v; only compiled in for those styles. The
+// TIA term needs |z| of the previous iterate: the square root taken one step
+// ago.
+template <class V>
+void AddOrbitSums(Lanes<V>& r, int v, typename V::Vec p) {
+    using Vec = typename V::Vec;
+    const Vec half = V::Set1(0.5);
+    const Vec tiny = V::Set1(1e-30);
+    const Vec sine = V::Div(V::Mul(V::Add(r.zx[v], r.zx[v]), r.zy[v]), V::Max(p, tiny));
+    r.stripe[v] = V::Add(r.stripe[v], V::MulAdd(half, sine, half));
+    const Vec prev = r.prevModulus[v];
+    const Vec modulus = V::Sqrt(p);
+    const Vec low = V::Abs(V::Sub(prev, r.cAbs[v]));
+    const Vec high = V::Add(prev, r.cAbs[v]);
+    const Vec t = V::Div(V::Sub(modulus, low), V::Max(V::Sub(high, low), tiny));
+    r.tia[v] = V::Add(r.tia[v], V::Min(V::Max(t, V::Zero()), V::Set1(1.0)));
+    r.prevModulus[v] = modulus;
+}
+
+// The update of one pass for every vector, given its zy^2 and P: the sums,
+// then the step. Always inlined: with the sums GCC would call it, and a call
+// keeps the lanes in memory.
+template <class V, bool kSums>
+[[gnu::always_inline]] inline void StepLanes(Lanes<V>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
+    for (int v = 0; v < kVectors; ++v) {
+        if constexpr (kSums) AddOrbitSums(r, v, p[v]);
+        const Point<V> next = StepOrbit<V>(r.zx[v], r.zy[v], zy2[v], r.cx[v], cy);
+        r.zx[v] = next.x;
+        r.zy[v] = next.y;
+    }
+}
+
+// A block's lanes are all at the same i: at a reference point z becomes the
+// reference of every lane.
+template <class V>
+void TakeBlockReferences(Lanes<V>& g) {
+    for (int v = 0; v < kVectors; ++v) {
+        g.refX[v] = g.zx[v];
+        g.refY[v] = g.zy[v];
+    }
+}
+
+}  // namespace
+}  // namespace fractal::kernel

@@ -1,0 +1,71 @@
+#pragma once
+// Where a sample lies, the step z <- z^2 + c and the exact tests of an
+// iterate, written once over the lanes (simd_scalar.h, simd_avx2.h, simd_avx512.h): every path rounds
+// each of them alike, so every path gives each sample the same bits.
+#include "fractal/kernel_shared.h"
+
+namespace fractal::kernel {
+namespace {  // instantiated per file, for the target that file is built for
+
+// Real part of sample column(s) `col`, x0 + col * dx, fused.
+template <class V>
+typename V::Vec SampleX(const SampleRowSetup& setup, typename V::Vec col) {
+    return V::MulAdd(col, V::Set1(setup.dx), V::Set1(setup.x0));
+}
+
+// |c|, fused.
+template <class V>
+typename V::Vec Modulus(typename V::Vec x, double y) {
+    return V::Sqrt(V::MulAdd(x, x, V::Set1(y * y)));
+}
+
+// True when c = x + iy lies in the slightly shrunk main cardioid or period-2
+// disc.
+template <class V>
+typename V::Mask IsInsideShortcut(typename V::Vec x, double y) {
+    using Vec = typename V::Vec;
+    const double y2 = y * y;
+    const Vec xq = V::Sub(x, V::Set1(0.25));
+    const Vec q = V::MulAdd(xq, xq, V::Set1(y2));
+    const Vec xd = V::Add(x, V::Set1(1.0));
+    return V::Or(V::Lt(V::Mul(q, V::Add(q, xq)), V::Set1(y2 / 4 - 0.0005)),
+                 V::Lt(V::MulAdd(xd, xd, V::Set1(y2)), V::Set1(0.062)));
+}
+
+// P = |z|^2, fused as zx * zx + zy^2.
+template <class V>
+typename V::Vec SquaredModulus(typename V::Vec zx, typename V::Vec zy) {
+    return V::MulAdd(zx, zx, V::Mul(zy, zy));
+}
+
+// True when z has come back to within the periodicity epsilon of its
+// reference point (squared distance, fused). False for NaN.
+template <class V>
+typename V::Mask ClosesOrbit(typename V::Vec zx, typename V::Vec zy, typename V::Vec refX, typename V::Vec refY) {
+    const typename V::Vec ex = V::Sub(zx, refX);
+    const typename V::Vec ey = V::Sub(zy, refY);
+    return V::Lt(V::MulAdd(ex, ex, V::Mul(ey, ey)), V::Set1(kPeriodEpsilon));
+}
+
+// True when P is past the bailout radius squared. False for NaN.
+template <class V>
+typename V::Mask Escapes(typename V::Vec p, typename V::Vec bailoutSquared) {
+    return V::Gt(p, bailoutSquared);
+}
+
+// z <- z^2 + c given zy^2: fused zx * zx - zy^2, then + cx; fused 2zy * zx + cy.
+// (Returned by value: written through references, the vector kernel's lanes
+// were kept in memory instead of registers.)
+template <class V>
+struct Point {
+    typename V::Vec x, y;
+};
+
+template <class V>
+Point<V> StepOrbit(typename V::Vec zx, typename V::Vec zy, typename V::Vec zy2, typename V::Vec cx,
+                   typename V::Vec cy) {
+    return {V::Add(V::MulSub(zx, zx, zy2), cx), V::MulAdd(V::Add(zy, zy), zx, cy)};
+}
+
+}  // namespace
+}  // namespace fractal::kernel

@@ -1,0 +1,27 @@
+#pragma once
+// One double as a lane: the operations of simd_avx2.h for a single sample,
+// so that code written once over the lanes (orbit_math.h) serves the scalar
+// path too, with the same rounding.
+#include <cmath>
+
+namespace fractal::simd {
+namespace {  // each file compiles its own copy, for the target it is built for
+
+struct Scalar {
+    using Vec = double;
+    using Mask = bool;
+
+    static Vec Set1(double x) { return x; }
+    static Vec Add(Vec a, Vec b) { return a + b; }
+    static Vec Sub(Vec a, Vec b) { return a - b; }
+    static Vec Mul(Vec a, Vec b) { return a * b; }
+    static Vec MulAdd(Vec a, Vec b, Vec c) { return std::fma(a, b, c); }
+    static Vec MulSub(Vec a, Vec b, Vec c) { return std::fma(a, b, -c); }
+    static Vec Sqrt(Vec a) { return std::sqrt(a); }
+    static Mask Lt(Vec a, Vec b) { return a < b; }
+    static Mask Gt(Vec a, Vec b) { return a > b; }
+    static Mask Or(Mask a, Mask b) { return a || b; }
+};
+
+}  // namespace
+}  // namespace fractal::simd
