@@ -27,7 +27,7 @@ void BM_Frame(benchmark::State& state) {
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
     const int64_t iterations = FrameIterationsOf(view);
     std::vector<uint32_t> canvasPixels(static_cast<std::size_t>(bench::kFrameWidth) * bench::kFrameHeight);
-    fractal::PixelView canvas{canvasPixels.data(), bench::kFrameWidth, bench::kFrameHeight};
+    wsse::PixelView canvas{canvasPixels.data(), bench::kFrameWidth, bench::kFrameHeight};
     fractal::CPURenderStrategy strategy;
     strategy.StartWorkers(bench::kFrameWidth, bench::kFrameHeight,
                           static_cast<int32_t>(std::thread::hardware_concurrency()));

@@ -6,7 +6,7 @@ void AnimatedBackdrop::AdvanceRipple(int32_t zoomSpeed, double elapsedSeconds) {
     ripplePhase_ += RippleStep(zoomSpeed, elapsedSeconds);
 }
 
-void AnimatedBackdrop::Paint(const RenderParams& view, int32_t routesStarted, const PixelView& target) {
+void AnimatedBackdrop::Paint(const RenderParams& view, int32_t routesStarted, const wsse::PixelView& target) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
     // The distance map depends on the size only, so it is made once per size.
     if (target.width != mapWidth_ || target.height != mapHeight_) {

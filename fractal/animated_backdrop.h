@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fractal/backdrop.h"
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 #include "fractal/render_params.h"
 
 namespace fractal {
@@ -19,7 +19,7 @@ public:
 
     // Paints the background for `view` into target. The tint is taken from the
     // first view painted after routesStarted changes, the view that begins a route.
-    void Paint(const RenderParams& view, int32_t routesStarted, const PixelView& target);
+    void Paint(const RenderParams& view, int32_t routesStarted, const wsse::PixelView& target);
 
     float RipplePhase() const { return ripplePhase_; }
 

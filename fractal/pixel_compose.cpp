@@ -28,7 +28,7 @@ uint32_t BlendChannel(uint32_t pixel, int shift, uint32_t alpha) {
 
 }  // namespace
 
-void DrawColourKeyed(const PixelView& source, const PixelView& target, const ShownFramePlacement& placement) {
+void DrawColourKeyed(const wsse::PixelView& source, const wsse::PixelView& target, const ShownFramePlacement& placement) {
     if (placement.fit == ShownFrameFit::Hidden || placement.width <= 0 || placement.height <= 0) return;
     if (source.pixels == nullptr || target.pixels == nullptr) return;
     const std::vector<int32_t> columns = NearestSamples(source.width, placement.x, placement.width, target.width);
@@ -45,7 +45,7 @@ void DrawColourKeyed(const PixelView& source, const PixelView& target, const Sho
     }
 }
 
-void BlendOverBlack(const PixelView& source, const PixelView& target, uint8_t alpha) {
+void BlendOverBlack(const wsse::PixelView& source, const wsse::PixelView& target, uint8_t alpha) {
     const size_t count = static_cast<size_t>(target.width) * target.height;
     std::transform(source.pixels, source.pixels + count, target.pixels, [alpha](uint32_t pixel) {
         return kOpaque | BlendChannel(pixel, 16, alpha) | BlendChannel(pixel, 8, alpha) | BlendChannel(pixel, 0, alpha);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fractal/composition.h"
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 
 namespace fractal {
 
@@ -14,10 +14,10 @@ namespace fractal {
 // by nearest sample and clipped to the target. Source pixels whose colour is
 // black are skipped (the alpha byte is ignored): the set's interior shows
 // what the target holds there. A Hidden placement draws nothing.
-void DrawColourKeyed(const PixelView& source, const PixelView& target, const ShownFramePlacement& placement);
+void DrawColourKeyed(const wsse::PixelView& source, const wsse::PixelView& target, const ShownFramePlacement& placement);
 
 // Blends source at constant alpha over black into target (same size): each
 // channel becomes round(channel * alpha / 255); the pixels are opaque.
-void BlendOverBlack(const PixelView& source, const PixelView& target, uint8_t alpha);
+void BlendOverBlack(const wsse::PixelView& source, const wsse::PixelView& target, uint8_t alpha);
 
 }  // namespace fractal

@@ -9,18 +9,18 @@ namespace fractal {
 namespace {
 
 // A surface of the target's size backed by `pixels`.
-PixelView Surface(std::vector<uint32_t>& pixels, const PixelView& size) {
+wsse::PixelView Surface(std::vector<uint32_t>& pixels, const wsse::PixelView& size) {
     pixels.resize(static_cast<size_t>(size.width) * size.height);
     return {pixels.data(), size.width, size.height};
 }
 
 }  // namespace
 
-void PixelComposer::Draw(const PixelView& target, const PixelView& shown, const RenderParams& shownView,
+void PixelComposer::Draw(const wsse::PixelView& target, const wsse::PixelView& shown, const RenderParams& shownView,
                          const RenderParams& view, int32_t routesStarted) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return;
-    const PixelView background = Surface(background_, target);
-    const PixelView composite = Surface(composite_, target);
+    const wsse::PixelView background = Surface(background_, target);
+    const wsse::PixelView composite = Surface(composite_, target);
     backdrop_.Paint(view, routesStarted, background);
 
     const float level = view.brightness;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fractal/animated_backdrop.h"
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 #include "fractal/render_params.h"
 
 namespace fractal {
@@ -16,7 +16,7 @@ namespace fractal {
 class PixelComposer {
 public:
     // Composes into target, whose size is the picture's.
-    void Draw(const PixelView& target, const PixelView& shown, const RenderParams& shownView, const RenderParams& view,
+    void Draw(const wsse::PixelView& target, const wsse::PixelView& shown, const RenderParams& shownView, const RenderParams& view,
               int32_t routesStarted);
 
     // Moves the background's rings on by elapsedSeconds at the given zoom speed.

@@ -37,7 +37,7 @@ void CPURenderStrategy::StartThreads(int32_t width, int32_t height, int32_t thre
     for (int32_t i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
-void CPURenderStrategy::StartFrame(const RenderParams& params, PixelView&) {
+void CPURenderStrategy::StartFrame(const RenderParams& params, wsse::PixelView&) {
     {
         std::lock_guard lock(mutex_);
         params_ = &params;
@@ -54,7 +54,7 @@ void CPURenderStrategy::StartFrame(const RenderParams& params, PixelView&) {
 
 bool CPURenderStrategy::IsFrameReady() { return rowsDone_.load() >= rowCount_.load(); }
 
-void CPURenderStrategy::FinishFrame(const RenderParams& params, PixelView& canvas) {
+void CPURenderStrategy::FinishFrame(const RenderParams& params, wsse::PixelView& canvas) {
     CopyToCanvas(params.brightness, canvas);
     frameActive_ = false;
     params_ = nullptr;
@@ -64,9 +64,9 @@ bool CPURenderStrategy::IsRendering() { return frameActive_; }
 
 bool CPURenderStrategy::CanApplyFade() { return true; }
 
-void CPURenderStrategy::ApplyFade(float level, PixelView& canvas) { CopyToCanvas(level, canvas); }
+void CPURenderStrategy::ApplyFade(float level, wsse::PixelView& canvas) { CopyToCanvas(level, canvas); }
 
-void CPURenderStrategy::CopyToCanvas(float level, PixelView& canvas) const {
+void CPURenderStrategy::CopyToCanvas(float level, wsse::PixelView& canvas) const {
     // A canvas without pixels (its bitmap could not be made) or of another
     // size has no room for this frame; it keeps what it shows.
     if (canvas.pixels == nullptr || canvas.width != width_ || canvas.height != height_) return;

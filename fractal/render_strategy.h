@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 #include "fractal/render_params.h"
 
 namespace fractal {
@@ -18,14 +18,14 @@ class RenderStrategy {
 public:
     virtual ~RenderStrategy() = default;
     // Begins a frame of `params`, which must stay unchanged until FinishFrame.
-    virtual void StartFrame(const RenderParams& params, PixelView& canvas) = 0;
+    virtual void StartFrame(const RenderParams& params, wsse::PixelView& canvas) = 0;
     virtual bool IsFrameReady() = 0;
     // Copies the finished frame into the canvas at params.brightness.
-    virtual void FinishFrame(const RenderParams& params, PixelView& canvas) = 0;
+    virtual void FinishFrame(const RenderParams& params, wsse::PixelView& canvas) = 0;
     virtual bool IsRendering() = 0;
     virtual bool CanApplyFade() = 0;
     // Copies the last rendered pixels into the canvas scaled by `level`.
-    virtual void ApplyFade(float level, PixelView& canvas) = 0;
+    virtual void ApplyFade(float level, wsse::PixelView& canvas) = 0;
 };
 
 // Workers for n logical processors: max(1, 3n/4), leaving a quarter free.
@@ -62,12 +62,12 @@ public:
     // The same with an exact number of workers (at least one).
     void StartThreads(int32_t width, int32_t height, int32_t threadCount);
 
-    void StartFrame(const RenderParams& params, PixelView& canvas) override;
+    void StartFrame(const RenderParams& params, wsse::PixelView& canvas) override;
     bool IsFrameReady() override;
-    void FinishFrame(const RenderParams& params, PixelView& canvas) override;
+    void FinishFrame(const RenderParams& params, wsse::PixelView& canvas) override;
     bool IsRendering() override;
     bool CanApplyFade() override;
-    void ApplyFade(float level, PixelView& canvas) override;
+    void ApplyFade(float level, wsse::PixelView& canvas) override;
 
     int32_t ThreadCount() const { return threadCount_; }
     // Rows of the current frame finished so far, for progress displays.
@@ -79,7 +79,7 @@ private:
     bool WaitForWork();
     // Renders the chunk's rows; false if stopped in between.
     bool RenderRows(RowChunk chunk);
-    void CopyToCanvas(float level, PixelView& canvas) const;
+    void CopyToCanvas(float level, wsse::PixelView& canvas) const;
     void StopWorkers();
 
     int32_t width_ = 0;

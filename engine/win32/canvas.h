@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/win32/handle.h"
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 
 namespace wsse {
 
@@ -23,7 +23,7 @@ struct Canvas {
     // without a bitmap, pixels is null and the result false.
     bool CreateCanvas(int32_t newWidth, int32_t newHeight);
 
-    fractal::PixelView View() const { return {pixels, width, height}; }
+    wsse::PixelView View() const { return {pixels, width, height}; }
 };
 
 }  // namespace wsse

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/win32/handle.h"
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 
 namespace wsse {
 
@@ -31,7 +31,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Valid() const { return pixels_ != nullptr && dc_; }
-    fractal::PixelView View() const { return {pixels_, width_, height_}; }
+    wsse::PixelView View() const { return {pixels_, width_, height_}; }
 
 private:
     UniqueBitmap bitmap_;

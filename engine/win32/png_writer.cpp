@@ -53,7 +53,7 @@ bool FindPngEncoder(CLSID& clsid) {
 
 }  // namespace
 
-bool SavePng(const fractal::PixelView& pixels, const wchar_t* path) {
+bool SavePng(const wsse::PixelView& pixels, const wchar_t* path) {
     if (!pixels.pixels || pixels.width <= 0 || pixels.height <= 0 || !path) return false;
     if (!StartGdiplus()) return false;
     CLSID png{};

@@ -39,7 +39,7 @@ void RenderContext::Draw(HDC dc, int targetWidth, int targetHeight) const {
 void RenderContext::StartFrame(const RenderParams& view) {
     if (!strategy) return;
     params = view;
-    PixelView target = canvas.View();
+    wsse::PixelView target = canvas.View();
     strategy->StartFrame(params, target);
 }
 
@@ -47,13 +47,13 @@ void RenderContext::FinishFrame() {
     if (!strategy) return;
     RenderParams full = params;
     full.brightness = 1.0f;
-    PixelView target = canvas.View();
+    wsse::PixelView target = canvas.View();
     strategy->FinishFrame(full, target);
 }
 
 void RenderContext::ApplyFade(float level) {
     if (!strategy) return;
-    PixelView target = canvas.View();
+    wsse::PixelView target = canvas.View();
     strategy->ApplyFade(level, target);
 }
 

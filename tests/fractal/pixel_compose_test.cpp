@@ -27,7 +27,7 @@ struct Picture {
             for (int32_t x = left; x < right; ++x) At(x, y) = colour;
     }
     std::vector<uint32_t> pixels;
-    PixelView view;
+    wsse::PixelView view;
 };
 
 RenderParams ViewOfHeight(double viewHeight, float brightness = 1.0f, float colorPhase = 0.3f) {

@@ -70,7 +70,7 @@ TEST(RenderStrategyTest, FramesMatchTheRowsRenderedOneByOne) {
         EXPECT_TRUE(strategy.IsFrameReady());  // no frame yet: 0 of 0 rows
         EXPECT_FALSE(strategy.IsRendering());
         std::vector<uint32_t> canvasPixels(width * height, 0x12345678u);
-        PixelView canvas{canvasPixels.data(), width, height};
+        wsse::PixelView canvas{canvasPixels.data(), width, height};
         for (const RenderParams& view : views) {  // the pool serves frame after frame
             strategy.StartFrame(view, canvas);
             EXPECT_TRUE(strategy.IsRendering());
@@ -89,7 +89,7 @@ TEST(RenderStrategyTest, FinishFrameAppliesTheBrightnessAndFadesReuseTheFrame) {
     CPURenderStrategy strategy;
     strategy.StartWorkers(width, height, 2);
     std::vector<uint32_t> canvasPixels(width * height);
-    PixelView canvas{canvasPixels.data(), width, height};
+    wsse::PixelView canvas{canvasPixels.data(), width, height};
     EXPECT_TRUE(strategy.CanApplyFade());
     // Before any frame the buffer is zero: copied as is, or opaque black when faded.
     strategy.ApplyFade(1.0f, canvas);
@@ -106,10 +106,10 @@ TEST(RenderStrategyTest, FinishFrameAppliesTheBrightnessAndFadesReuseTheFrame) {
     EXPECT_EQ(canvasPixels, RowByRow(view, width, height));
 
     // A canvas without pixels or of another size is left alone.
-    PixelView empty{nullptr, width, height};
+    wsse::PixelView empty{nullptr, width, height};
     strategy.ApplyFade(1.0f, empty);
     std::vector<uint32_t> small(4, 7u);
-    PixelView wrongSize{small.data(), 2, 2};
+    wsse::PixelView wrongSize{small.data(), 2, 2};
     strategy.ApplyFade(1.0f, wrongSize);
     EXPECT_EQ(small, std::vector<uint32_t>(4, 7u));
 }
@@ -120,7 +120,7 @@ TEST(RenderStrategyTest, DestroyingWithAFrameInFlightStopsTheWorkers) {
     const int32_t width = 16, height = 64;
     const RenderParams view = SmallView(-0.75, 0.0, 1e-9, 300000, width, height);
     std::vector<uint32_t> canvasPixels(width * height);
-    PixelView canvas{canvasPixels.data(), width, height};
+    wsse::PixelView canvas{canvasPixels.data(), width, height};
     for (int32_t threads : {1, 3}) {
         auto strategy = std::make_unique<CPURenderStrategy>();
         strategy->StartThreads(width, height, threads);

@@ -17,7 +17,7 @@ using RenderToolTest = ToolTest;
 
 std::vector<uint32_t> RenderInProcess(const fractal::RenderParams& params, int32_t width, int32_t height) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    fractal::PixelView canvas{pixels.data(), width, height};
+    wsse::PixelView canvas{pixels.data(), width, height};
     fractal::CPURenderStrategy strategy;
     strategy.StartThreads(width, height, 2);
     strategy.StartFrame(params, canvas);

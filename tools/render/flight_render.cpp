@@ -16,7 +16,7 @@ struct Picture {
     Picture(int32_t width, int32_t height)
         : pixels(static_cast<size_t>(width) * height, 0xFF000000u), view{pixels.data(), width, height} {}
     std::vector<uint32_t> pixels;
-    fractal::PixelView view;
+    wsse::PixelView view;
 };
 
 // Fading out, the composer dims the last picture it composed at full
@@ -54,7 +54,7 @@ public:
         return true;
     }
 
-    const fractal::PixelView& Canvas() const { return canvas_.view; }
+    const wsse::PixelView& Canvas() const { return canvas_.view; }
     const fractal::RenderParams& ShownView() const { return shownView_; }
 
 private:

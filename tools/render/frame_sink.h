@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 
 namespace render_tool {
 
@@ -12,7 +12,7 @@ class FrameSink {
 public:
     virtual ~FrameSink() = default;
     // False, with Error() saying why, if the frame could not be written.
-    virtual bool Write(const fractal::PixelView& frame) = 0;
+    virtual bool Write(const wsse::PixelView& frame) = 0;
     // Completes the output under its final name.
     virtual bool Finish() = 0;
     virtual std::string Error() const = 0;

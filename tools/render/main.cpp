@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fractal/fractal_settings.h"
-#include "fractal/pixel_view.h"
+#include "engine/pixel_view.h"
 #include "fractal/render_strategy.h"
 #include "tools/render/flight_render.h"
 #include "tools/render/interrupt.h"
@@ -42,7 +42,7 @@ int32_t WorkerThreads(const render_tool::RenderOptions& options) {
 }
 
 // Renders the frame into `canvas` exactly as the screen saver renders one.
-void RenderFrame(const fractal::RenderParams& params, int32_t threads, fractal::PixelView& canvas) {
+void RenderFrame(const fractal::RenderParams& params, int32_t threads, wsse::PixelView& canvas) {
     fractal::CPURenderStrategy strategy;
     strategy.StartThreads(canvas.width, canvas.height, threads);
     render_tool::ProgressMeter progress(canvas.height, stderr, render_tool::ProgressMeter::Clock::now());
@@ -60,14 +60,14 @@ int Render(const render_tool::RenderOptions& options) {
     std::vector<uint32_t> pixels;
     try {
         pixels.assign(static_cast<std::size_t>(options.width) * options.height, 0xFF000000u);
-        fractal::PixelView canvas{pixels.data(), options.width, options.height};
+        wsse::PixelView canvas{pixels.data(), options.width, options.height};
         RenderFrame(params, WorkerThreads(options), canvas);
     } catch (const std::exception& e) {
         return Fail("cannot render a " + std::to_string(options.width) + "x" +
                         std::to_string(options.height) + " picture: " + e.what(),
                     kExitFailure);
     }
-    const fractal::PixelView image{pixels.data(), options.width, options.height};
+    const wsse::PixelView image{pixels.data(), options.width, options.height};
     if (!options.pngPath.empty() && !render_tool::WritePng(image, options.pngPath)) {
         return Fail("cannot write PNG file '" + options.pngPath + "'", kExitFailure);
     }

@@ -42,7 +42,7 @@ bool PngFolderSink::Open() {
     return true;
 }
 
-bool PngFolderSink::Write(const fractal::PixelView& frame) {
+bool PngFolderSink::Write(const wsse::PixelView& frame) {
     const std::string finalPath = folder_ + FrameName(next_);
     partialPath_ = finalPath + ".partial";
     if (!WritePng(frame, partialPath_)) {

@@ -17,7 +17,7 @@ public:
 
     // Creates the folder if needed; false with Error() if it cannot be made.
     bool Open();
-    bool Write(const fractal::PixelView& frame) override;
+    bool Write(const wsse::PixelView& frame) override;
     bool Finish() override { return true; }
     std::string Error() const override { return error_; }
 

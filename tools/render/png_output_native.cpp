@@ -42,7 +42,7 @@ void ToRgb(const uint32_t* pixels, int32_t width, png_byte* rgb) {
 
 // libpng reports errors by longjmp, so nothing with a destructor may live in
 // this frame between setjmp and the end: the row buffer comes from the caller.
-bool WriteRows(PngWriter& writer, std::FILE* file, const fractal::PixelView& image, png_byte* row) {
+bool WriteRows(PngWriter& writer, std::FILE* file, const wsse::PixelView& image, png_byte* row) {
     png_structp png = writer.Png();
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
@@ -61,7 +61,7 @@ bool WriteRows(PngWriter& writer, std::FILE* file, const fractal::PixelView& ima
 
 }  // namespace
 
-bool WritePng(const fractal::PixelView& image, const std::string& path) {
+bool WritePng(const wsse::PixelView& image, const std::string& path) {
     if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return false;
     UniqueFile file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;

@@ -7,7 +7,7 @@
 namespace render_tool {
 
 // The screen saver's own PNG writer, so posters and screenshots come out alike.
-bool WritePng(const fractal::PixelView& image, const std::string& path) {
+bool WritePng(const wsse::PixelView& image, const std::string& path) {
     std::wstring widePath = wsse::Utf8ToWide(path);
     return wsse::SavePng(image, widePath.c_str());
 }

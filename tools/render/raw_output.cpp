@@ -5,7 +5,7 @@
 
 namespace render_tool {
 
-bool WriteRawPixels(const fractal::PixelView& image, const std::string& path) {
+bool WriteRawPixels(const wsse::PixelView& image, const std::string& path) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     // Byte by byte, so the file is little-endian whatever the host is.

@@ -73,7 +73,7 @@ public:
         if (!partialPath_.empty()) std::remove(partialPath_.c_str());
     }
 
-    bool Write(const fractal::PixelView& frame) override {
+    bool Write(const wsse::PixelView& frame) override {
         const char* bytes = reinterpret_cast<const char*>(frame.pixels);
         size_t left = static_cast<size_t>(frame.width) * frame.height * sizeof(uint32_t);
         while (left > 0) {

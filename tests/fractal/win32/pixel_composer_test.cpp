@@ -66,7 +66,7 @@ protected:
                   const std::function<bool(int, int)>& compared = [](int, int) { return true; }) {
         const RenderParams shownView = ViewOf(shownHeight, 1.0f);
         ASSERT_TRUE(gdi.Draw(gdiTarget.Dc(), kWidth, kHeight, shown, shownView, view, routesStarted));
-        const PixelView target{pixels.data(), kWidth, kHeight};
+        const wsse::PixelView target{pixels.data(), kWidth, kHeight};
         portable.Draw(target, shown.View(), shownView, view, routesStarted);
         GdiFlush();
         int checked = 0;

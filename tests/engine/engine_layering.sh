@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The engine is generic: nothing under engine/ may include the fractal content.
+# Usage: engine_layering.sh <source root>
+root=${1:?source root}
+found=$(grep -rn '#include "fractal/' "$root/engine" || true)
+if [ -n "$found" ]; then
+  echo "engine/ includes the content:"
+  echo "$found"
+  exit 1
+fi
+echo "engine/ includes nothing of fractal/"
