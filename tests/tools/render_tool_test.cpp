@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fractal/render_strategy.h"
@@ -101,3 +102,29 @@ TEST_F(RenderToolTest, UnwritableOutputIsAFailure) {
 }
 
 }  // namespace
+
+// The AVX-512 path (where the processor has it) and the AVX2 path forced by
+// ORBELLE_SIMD=avx2 write the same bytes, on the benchmark views and a route still.
+TEST_F(RenderToolTest, VectorPathsWriteTheSameBytes) {
+    const std::pair<const char*, std::string> views[] = {
+        {"whole_set", "--center -0.75,0 --height 3 --iterations 1000"},
+        {"seahorse", "--center -0.743643887037151,0.131825904205312 --height 3e-5 --iterations 2000"},
+        {"deep", "--center -0.743643887037151,0.131825904205312 --height 2e-10 --iterations 6000"},
+        {"interior", "--center -0.122,0.745 --height 0.15 --iterations 3000"},
+        {"stripe", "--center -0.743643887037151,0.131825904205312 --height 3e-5 --iterations 2000 --style stripe"},
+        {"tia", "--center -0.7453,0.1127 --height 6.5e-4 --iterations 1000 --style tia"},
+        {"route28", "--route 28 --zoom 1000"},
+    };
+    for (const auto& [name, view] : views) {
+        SCOPED_TRACE(name);
+        const std::string best = PathOf(std::string(name) + "_best.raw");
+        const std::string avx2 = PathOf(std::string(name) + "_avx2.raw");
+        const ToolRun bestRun = Run(view + " --size 120x67 --raw " + best);
+        const ToolRun avx2Run = Run(view + " --size 120x67 --raw " + avx2, "ORBELLE_SIMD=avx2");
+        ASSERT_EQ(bestRun.exitCode, 0) << bestRun.errorText;
+        ASSERT_EQ(avx2Run.exitCode, 0) << avx2Run.errorText;
+        const std::vector<uint32_t> pixels = ReadRaw(best);
+        ASSERT_EQ(pixels.size(), size_t{120 * 67});
+        EXPECT_EQ(pixels, ReadRaw(avx2));
+    }
+}
