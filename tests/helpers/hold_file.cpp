@@ -9,9 +9,8 @@
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
-    wsse::UniqueSnapshot held(file);  // closed by CloseHandle, invalid value INVALID_HANDLE_VALUE
+    wsse::UniqueFile held(CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!held) return 1;
     std::printf("holding\n");
     std::fflush(stdout);
     Sleep(INFINITE);

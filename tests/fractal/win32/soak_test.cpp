@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/unique_c_file.h"
+#include "engine/win32/handle.h"
 #include "fractal/win32/fractal_content.h"
 #include "tests/support/gdi_test_support.h"
 
@@ -22,13 +23,12 @@ namespace {
 // slots are reused, so it only climbs when objects leak.
 uint32_t GdiObjectsInUse() {
     if (DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return counted;
-    std::vector<HBRUSH> probes(64);
+    std::vector<wsse::UniqueBrush> probes(64);  // all alive at once, deleted together
     uint32_t highest = 0;
-    for (HBRUSH& probe : probes) {
-        probe = CreateSolidBrush(RGB(1, 2, 3));
-        highest = std::max<uint32_t>(highest, LOWORD(reinterpret_cast<uintptr_t>(probe)));
+    for (wsse::UniqueBrush& probe : probes) {
+        probe.Reset(CreateSolidBrush(RGB(1, 2, 3)));
+        highest = std::max<uint32_t>(highest, LOWORD(reinterpret_cast<uintptr_t>(probe.Get())));
     }
-    for (HBRUSH probe : probes) DeleteObject(probe);
     return highest;
 }
 
