@@ -3,27 +3,28 @@
 
 #include <cstdint>
 
-#include "engine/win32/handle.h"
 #include "engine/pixel_view.h"
+#include "engine/win32/dib_surface.h"
 
 namespace wsse {
 
 // The content's drawing surface, lent to the engine: a 32-bit top-down DIB
 // section selected into a memory DC compatible with the screen. Freshly
-// created it is opaque black. Destruction deselects, deletes the DC, then the bitmap.
-struct Canvas {
-    UniqueBitmap bitmap;
-    UniqueMemoryDc dc;
-    SelectScope selection;  // puts the DC's previous object back
-    uint32_t* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-
+// created it is opaque black. The engine reads it and never frees anything in it.
+class Canvas {
+public:
     // Replaces the surface by one of the given size. On failure the DC stays
-    // without a bitmap, pixels is null and the result false.
-    bool CreateCanvas(int32_t newWidth, int32_t newHeight);
+    // without a bitmap, the size is kept, Pixels() is null and the result false.
+    bool CreateCanvas(int32_t width, int32_t height);
 
-    wsse::PixelView View() const { return {pixels, width, height}; }
+    HDC Dc() const { return surface_.Dc(); }
+    uint32_t* Pixels() const { return surface_.Pixels(); }
+    int32_t Width() const { return surface_.Width(); }
+    int32_t Height() const { return surface_.Height(); }
+    PixelView View() const { return surface_.View(); }
+
+private:
+    DibSurface surface_;
 };
 
 }  // namespace wsse

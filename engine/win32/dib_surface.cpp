@@ -39,19 +39,20 @@ void DibSurface::Release() {
 
 bool DibSurface::Create(int width, int height, HDC referenceDc) {
     Release();
-    if (width <= 0 || height <= 0) return false;
-    BITMAPINFO info = TopDownBitmapInfo(width, height);
-    void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || !bits) return false;
-    UniqueMemoryDc dc(CreateCompatibleDC(referenceDc));
-    if (!dc) return false;
-    bitmap_ = std::move(bitmap);
-    dc_ = std::move(dc);
-    selection_ = SelectScope(dc_.Get(), bitmap_.Get());
-    pixels_ = static_cast<uint32_t*>(bits);
     width_ = width;
     height_ = height;
+    dc_.Reset(CreateCompatibleDC(referenceDc));
+    if (!dc_ || width <= 0 || height <= 0) return false;
+
+    const BITMAPINFO info = TopDownBitmapInfo(width, height);
+    void* bits = nullptr;
+    bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_ || !bits) {
+        bitmap_.Reset();
+        return false;
+    }
+    selection_ = SelectScope(dc_.Get(), bitmap_.Get());
+    pixels_ = static_cast<uint32_t*>(bits);
     return true;
 }
 

@@ -8,7 +8,8 @@
 
 namespace wsse {
 
-// A 32-bit top-down DIB section selected into its own memory DC.
+// A 32-bit top-down DIB section selected into its own memory DC: the one
+// place that makes DIB sections.
 // Members are declared so that destruction deselects the bitmap, then deletes
 // the DC, then the bitmap.
 class DibSurface {
@@ -20,8 +21,10 @@ public:
     DibSurface& operator=(const DibSurface&) = delete;
     ~DibSurface() { Release(); }
 
-    // Creates the bitmap (and the DC) at the given size; false and empty on failure.
-    // referenceDc is the DC the memory DC is made compatible with (null: the screen).
+    // Replaces the surface by a memory DC (compatible with referenceDc, null:
+    // the screen) holding a new bitmap of the given size. When the bitmap
+    // cannot be made the DC stays, without a bitmap: the size is kept, Pixels()
+    // is null and the result false.
     bool Create(int width, int height, HDC referenceDc = nullptr);
     void Release();
 

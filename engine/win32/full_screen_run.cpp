@@ -252,9 +252,9 @@ void FullScreenRun::Paint(HDC windowDc, int windowWidth, int windowHeight) {
     if (config_.hasInfoOverlay) PaintOverlay(canvasDc);
 
     const Canvas* canvas = content_.GetCanvas();
-    if (!canvas || !canvas->dc) return;
+    if (!canvas || !canvas->Dc()) return;
     SetStretchBltMode(windowDc, HALFTONE);
-    StretchBlt(windowDc, 0, 0, windowWidth, windowHeight, canvas->dc.Get(), 0, 0, canvas->width, canvas->height,
+    StretchBlt(windowDc, 0, 0, windowWidth, windowHeight, canvas->Dc(), 0, 0, canvas->Width(), canvas->Height(),
                SRCCOPY);
 }
 

@@ -62,18 +62,18 @@ void FractalContent::FinishFrame() {
 // Copies the completed frame aside, so Draw can keep moving it while the next renders.
 void FractalContent::KeepShownFrame() {
     const wsse::Canvas& canvas = renderer.canvas;
-    if (!canvas.pixels) return;
+    if (!canvas.Pixels()) return;
     // Follows a new render size; otherwise the copy would be cut or padded.
-    if (!shown.Valid() || shown.Width() != canvas.width || shown.Height() != canvas.height) {
-        if (!shown.Create(canvas.width, canvas.height)) return;
+    if (!shown.Valid() || shown.Width() != canvas.Width() || shown.Height() != canvas.Height()) {
+        if (!shown.Create(canvas.Width(), canvas.Height())) return;
     }
     // The canvas holds exactly the finished frame here; copied without alpha so black stays the colour key.
     GdiFlush();
-    CopyColoursOnly(canvas.pixels, shown.Pixels(), static_cast<size_t>(canvas.width) * canvas.height);
+    CopyColoursOnly(canvas.Pixels(), shown.Pixels(), static_cast<size_t>(canvas.Width()) * canvas.Height());
     shownView = renderingView;
 }
 
-HDC FractalContent::GetCanvasDC() { return renderer.canvas.dc.Get(); }
+HDC FractalContent::GetCanvasDC() { return renderer.canvas.Dc(); }
 
 wsse::Canvas* FractalContent::GetCanvas() { return &renderer.canvas; }
 

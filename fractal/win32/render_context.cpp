@@ -29,11 +29,11 @@ void RenderContext::SetSize(int32_t newWidth, int32_t newHeight) {
 
 void RenderContext::Draw(HDC dc, int targetWidth, int targetHeight) const {
     if (targetWidth == width && targetHeight == height) {
-        BitBlt(dc, 0, 0, width, height, canvas.dc.Get(), 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, width, height, canvas.Dc(), 0, 0, SRCCOPY);
         return;
     }
     SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, 0, 0, targetWidth, targetHeight, canvas.dc.Get(), 0, 0, width, height, SRCCOPY);
+    StretchBlt(dc, 0, 0, targetWidth, targetHeight, canvas.Dc(), 0, 0, width, height, SRCCOPY);
 }
 
 void RenderContext::StartFrame(const RenderParams& view) {

@@ -52,10 +52,10 @@ public:
     // Like a renderer, finishing puts the new frame (black) into the canvas.
     void FinishFrame() override {
         JoinWorker();
-        std::fill_n(canvas_.pixels, static_cast<size_t>(canvas_.width) * canvas_.height, 0xFF000000u);
+        std::fill_n(canvas_.Pixels(), static_cast<size_t>(canvas_.Width()) * canvas_.Height(), 0xFF000000u);
     }
     bool IsRendering() override { return worker_.joinable(); }
-    HDC GetCanvasDC() override { return canvas_.dc.Get(); }
+    HDC GetCanvasDC() override { return canvas_.Dc(); }
     wsse::Canvas* GetCanvas() override { return &canvas_; }
     // The canvas still holds the previous paint's composition here, unless a frame
     // was collected since (then it is black): keep a composition when due, then draw black.
@@ -86,8 +86,8 @@ public:
 private:
     // Anything but black near the top: a paint composed the overlay since the last frame was collected.
     bool HasOverlay() const {
-        int rows = std::min(canvas_.height, 80);
-        return std::any_of(canvas_.pixels, canvas_.pixels + static_cast<size_t>(canvas_.width) * rows,
+        int rows = std::min(canvas_.Height(), 80);
+        return std::any_of(canvas_.Pixels(), canvas_.Pixels() + static_cast<size_t>(canvas_.Width()) * rows,
                            [](uint32_t p) { return (p & 0xFFFFFF) != 0; });
     }
     void JoinWorker() {

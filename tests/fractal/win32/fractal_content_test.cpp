@@ -51,7 +51,7 @@ TEST_F(FractalContentTest, BeforeTheFirstFrameDrawCopiesTheBlackCanvas) {
     FillSurface(target, 0xFFFFFFFFu);
     content.Draw(target.Dc(), kWidth, kHeight);
     EXPECT_EQ(LitShare(target.Pixels(), kWidth, kHeight), 0.0);
-    EXPECT_EQ(content.GetCanvasDC(), content.GetCanvas()->dc.Get());
+    EXPECT_EQ(content.GetCanvasDC(), content.GetCanvas()->Dc());
 }
 
 TEST_F(FractalContentTest, FrameCycleFillsTheCanvasWithTheSetAndDrawShowsIt) {
@@ -59,7 +59,7 @@ TEST_F(FractalContentTest, FrameCycleFillsTheCanvasWithTheSetAndDrawShowsIt) {
     RenderOneFrame();
     const wsse::Canvas& canvas = *content.GetCanvas();
     // The first view of a route is the whole set: colour outside, black inside.
-    const double lit = LitShare(canvas.pixels, canvas.width, canvas.height);
+    const double lit = LitShare(canvas.Pixels(), canvas.Width(), canvas.Height());
     EXPECT_GT(lit, 0.3);
     EXPECT_LT(lit, 0.99);
 
@@ -76,8 +76,8 @@ TEST_F(FractalContentTest, FrameCycleFillsTheCanvasWithTheSetAndDrawShowsIt) {
     content.Draw(target.Dc(), kWidth, kHeight);
     int interior = 0;
     for (int i = 0; i < kWidth * kHeight; ++i) {
-        if (ColourOf(canvas.pixels[i]) != 0) {
-            ASSERT_EQ(ColourOf(target.Pixels()[i]), ColourOf(canvas.pixels[i])) << i;
+        if (ColourOf(canvas.Pixels()[i]) != 0) {
+            ASSERT_EQ(ColourOf(target.Pixels()[i]), ColourOf(canvas.Pixels()[i])) << i;
         } else {
             interior += ColourOf(target.Pixels()[i]) != 0;
         }
@@ -105,17 +105,17 @@ TEST_F(FractalContentTest, InitializeAgainStopsTheFrameAndRestartsTheFlight) {
 
     content.Update(0);
     RenderOneFrame();
-    EXPECT_GT(LitShare(content.GetCanvas()->pixels, kWidth, kHeight), 0.3);
+    EXPECT_GT(LitShare(content.GetCanvas()->Pixels(), kWidth, kHeight), 0.3);
 }
 
 TEST_F(FractalContentTest, ApplyFadeRewritesTheCanvasFromTheLastFrame) {
     content.Update(0);
     RenderOneFrame();
-    const std::vector<uint32_t> frame(content.GetCanvas()->pixels, content.GetCanvas()->pixels + kWidth * kHeight);
+    const std::vector<uint32_t> frame(content.GetCanvas()->Pixels(), content.GetCanvas()->Pixels() + kWidth * kHeight);
     content.ApplyFade(0.0f);
-    EXPECT_EQ(LitShare(content.GetCanvas()->pixels, kWidth, kHeight), 0.0);
+    EXPECT_EQ(LitShare(content.GetCanvas()->Pixels(), kWidth, kHeight), 0.0);
     content.ApplyFade(1.0f);
-    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), content.GetCanvas()->pixels));
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), content.GetCanvas()->Pixels()));
 }
 
 TEST_F(FractalContentTest, TrivialAnswers) {
@@ -129,7 +129,7 @@ TEST_F(FractalContentTest, TrivialAnswers) {
     EXPECT_TRUE(content.WantsContinuousRedraw());
     EXPECT_FALSE(content.IsInteractive());  // the test runner's command line has no /interactive
     EXPECT_TRUE(content.Resize(32, 16));
-    EXPECT_EQ(content.GetCanvas()->width, 32);
+    EXPECT_EQ(content.GetCanvas()->Width(), 32);
 }
 
 TEST(FractalPreviewContentTest, UpdateAndRenderGiveAPictureOfTheSet) {
@@ -146,12 +146,12 @@ TEST(FractalPreviewContentTest, UpdateAndRenderGiveAPictureOfTheSet) {
     EXPECT_EQ(preview.View().brightness, 1.0f);  // no fade-in in the preview
     preview.Render();
     const wsse::Canvas& canvas = preview.RenderedCanvas();
-    EXPECT_GT(LitShare(canvas.pixels, canvas.width, canvas.height), 0.3);
+    EXPECT_GT(LitShare(canvas.Pixels(), canvas.Width(), canvas.Height()), 0.3);
 
     wsse::DibSurface window;
     ASSERT_TRUE(window.Create(152, 112));
     preview.Draw(window.Dc(), 152, 112);
-    for (int i = 0; i < 152 * 112; ++i) ASSERT_EQ(ColourOf(window.Pixels()[i]), ColourOf(canvas.pixels[i])) << i;
+    for (int i = 0; i < 152 * 112; ++i) ASSERT_EQ(ColourOf(window.Pixels()[i]), ColourOf(canvas.Pixels()[i])) << i;
 
     // The next tick zooms on at once.
     preview.Update(0.5);
