@@ -8,22 +8,23 @@
 // -ffp-contract=off, since g++ would otherwise fuse multiply-adds in C++ even
 // under -std=c++20 (and which ones it fuses is its own choice). The library's
 // kernel fuses the sample position, |z|^2 and the step, and takes log2 from
-// its own series, so here and there a sample starts a last-place unit apart
-// at most and its orbit picks up about a unit per step; the orbit magnifies
-// that the more, the longer it lingers by the boundary.
+// its own series: a sample's c may differ in its last place, and its orbit
+// picks up a last-place difference per step or so, which the orbit magnifies
+// the more, the longer it lingers by the boundary.
 // Measured against the library's scalar path on the kernel tests' views
 // (grids of 301 x 41 samples, and 64 x 41):
 //  - Views whose orbits are short, interior, or slow but not chaotic (the
-//    whole set at limit 1000, the cusp, the cardioid's tip at 5000, the
-//    period-3 bulbs, limits 20 to 65): every sample has the same verdict
-//    and the same iteration count. Escaped samples' smooth counts agree
-//    within 2e-5 relative and their stripe and TIA averages within 5e-5.
+//    whole set at limit 1000, the cusp, a mini set at limit 40, the
+//    cardioid's tip at 5000, a period-3 bulb, limits 20 to 65): every
+//    sample has the same verdict and the same iteration count. Escaped
+//    samples' smooth counts agree within 2e-5 relative and their stripe
+//    and TIA averages within 5e-5.
 //    All but a handful are bit for bit equal; the worst, one sample of the
 //    whole set and its mirror image, differ by 9.2e-6 relative (about 100
 //    float ulps) in the smooth count and 2.6e-5 in the stripe average.
 //  - Deep views along the boundary (the seahorse valley at 3e-5, the
-//    elephant valley at 4e-3, the TIA view at 6.5e-4): chaotic orbits part
-//    after enough steps. The count differs on up to 0.4 % of the samples
+//    elephant valley at 4e-3, the TIA view at 6.5e-4): chaotic orbits drift
+//    apart after enough steps. The count differs on up to 0.4 % of the samples
 //    (0.65 % on the narrower grid), and the count or a value falls outside
 //    the bounds above on up to 1.1 % (1.5 %); the others agree within them.
 // The averages of samples judged inside after iterating are not bounded:

@@ -185,10 +185,10 @@ struct ViewCase {
     const char* name;
     double x, y, height;
     int32_t maxIterations;
-    // Share of the samples whose chaotic orbits may part from the plain
+    // Share of the samples whose chaotic orbits may drift from the plain
     // kernel's through rounding (see bench/plain_scalar_kernel.h); 0 where
     // every sample must agree with it.
-    double partingShare = 0.0;
+    double driftShare = 0.0;
 };
 
 const ViewCase kViews[] = {
@@ -337,24 +337,24 @@ class KernelReferenceTest : public ::testing::TestWithParam<std::tuple<ViewCase,
 
 // The scalar path, and with it every path bit for bit, against the plain
 // kernel over a grid of each view: on most views every sample agrees; on the
-// deep boundary views a documented share of chaotic orbits may part.
+// deep boundary views a documented share of chaotic orbits may drift.
 TEST_P(KernelReferenceTest, ScalarPathAgreesWithThePlainKernel) {
     const auto& [view, style] = GetParam();
     const RenderParams params = ViewParams(view, style);
     const float max = static_cast<float>(view.maxIterations);
     constexpr int32_t kCols = 301, kRows = 41;
-    int32_t parted = 0;
+    int32_t drifted = 0;
     for (int32_t row = 0; row < kRows; ++row) {
         const CountedRow scalar = ScalarRowCounted(params, row, kCols, kRows);
         for (int32_t col = 0; col < kCols; ++col) {
             const bench::PlainSample plain = bench::PlainScalarSample(params, row, col, kCols, kRows);
             if (AgreesWithPlain(scalar, col, plain, max)) continue;
-            ++parted;
-            if (view.partingShare == 0.0 && parted <= 5) {
+            ++drifted;
+            if (view.driftShare == 0.0 && drifted <= 5) {
                 ADD_FAILURE() << "row " << row << " column " << col << ": " << Describe(scalar, col, plain);
             }
         }
-        if (view.partingShare == 0.0) {
+        if (view.driftShare == 0.0) {
             // With every count the same, so is the total the benchmarks count work by.
             RowOutputs a(kCols), b(kCols);
             EXPECT_EQ(IterateSampleRowScalar(params, row, kCols, kRows, a.smooth.data(), a.stripe.data(), a.tia.data()),
@@ -363,7 +363,7 @@ TEST_P(KernelReferenceTest, ScalarPathAgreesWithThePlainKernel) {
                 << "row " << row;
         }
     }
-    EXPECT_LE(parted, view.partingShare * kCols * kRows) << "of " << kCols * kRows << " samples";
+    EXPECT_LE(drifted, view.driftShare * kCols * kRows) << "of " << kCols * kRows << " samples";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, KernelReferenceTest,
