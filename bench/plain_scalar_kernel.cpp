@@ -8,12 +8,7 @@
 namespace bench {
 namespace {
 
-struct Sample {
-    float smooth, stripe, tia;
-    int32_t iterations;
-};
-
-Sample Iterate(double x, double y, int32_t maxIter, double r2, bool sums) {
+PlainSample Iterate(double x, double y, int32_t maxIter, double r2, bool sums) {
     const double xq = x - 0.25;
     const double q = xq * xq + y * y;
     if (q * (q + xq) < y * y / 4 - 0.0005 || (x + 1) * (x + 1) + y * y < 0.062) {
@@ -54,24 +49,42 @@ Sample Iterate(double x, double y, int32_t maxIter, double r2, bool sums) {
     }
 }
 
+// Where the samples of one row lie, and what they iterate with.
+struct Row {
+    double x0, dx, y, r2;
+    int32_t maxIterations;
+    bool sums;
+
+    PlainSample At(int32_t col) const { return Iterate(x0 + col * dx, y, maxIterations, r2, sums); }
+};
+
+Row MakeRow(const fractal::RenderParams& params, int32_t sampleRow, int32_t sampleCols, int32_t sampleRows) {
+    const double width = static_cast<double>(params.aspectRatio) * params.viewHeight;
+    return {params.centerX + width * (0.5 / sampleCols - 0.5), width / sampleCols,
+            params.centerY + params.viewHeight * ((sampleRow + 0.5) / sampleRows - 0.5),
+            params.bailoutRadius * params.bailoutRadius, params.maxIterations,
+            params.colorStyle == fractal::Stripe || params.colorStyle == fractal::TIA};
+}
+
 }  // namespace
 
 int64_t PlainScalarSampleRow(const fractal::RenderParams& params, int32_t sampleRow, int32_t sampleCols,
                              int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg) {
-    const double width = static_cast<double>(params.aspectRatio) * params.viewHeight;
-    const double x0 = params.centerX + width * (0.5 / sampleCols - 0.5), dx = width / sampleCols;
-    const double y = params.centerY + params.viewHeight * ((sampleRow + 0.5) / sampleRows - 0.5);
-    const bool sums = params.colorStyle == fractal::Stripe || params.colorStyle == fractal::TIA;
+    const Row row = MakeRow(params, sampleRow, sampleCols, sampleRows);
     int64_t iterations = 0;
     for (int32_t col = 0; col < sampleCols; ++col) {
-        const Sample s = Iterate(x0 + col * dx, y, params.maxIterations,
-                                 params.bailoutRadius * params.bailoutRadius, sums);
-        smoothIter[col] = s.smooth;
-        stripeAvg[col] = s.stripe;
-        tiaAvg[col] = s.tia;
+        const PlainSample s = row.At(col);
+        smoothIter[col] = s.smoothIter;
+        stripeAvg[col] = s.stripeAvg;
+        tiaAvg[col] = s.tiaAvg;
         iterations += s.iterations;
     }
     return iterations;
+}
+
+PlainSample PlainScalarSample(const fractal::RenderParams& params, int32_t sampleRow, int32_t sampleCol,
+                              int32_t sampleCols, int32_t sampleRows) {
+    return MakeRow(params, sampleRow, sampleCols, sampleRows).At(sampleCol);
 }
 
 }  // namespace bench

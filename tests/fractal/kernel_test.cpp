@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "bench/plain_scalar_kernel.h"
 #include "fractal/color_style.h"
 #include "fractal/kernel.h"
+#include "fractal/kernel_shared.h"
 
 namespace fractal {
 namespace {
@@ -182,13 +185,17 @@ struct ViewCase {
     const char* name;
     double x, y, height;
     int32_t maxIterations;
+    // Share of the samples whose chaotic orbits may drift from the plain
+    // kernel's through rounding (see bench/plain_scalar_kernel.h); 0 where
+    // every sample must agree with it.
+    double driftShare = 0.0;
 };
 
 const ViewCase kViews[] = {
     {"whole_set", -0.75, 0.0, 3.0, 1000},
-    {"seahorse", -0.743643887037151, 0.131825904205312, 3e-5, 2000},
+    {"seahorse", -0.743643887037151, 0.131825904205312, 3e-5, 2000, 0.02},
     {"cusp", -0.75, 0.0, 0.01, 500},
-    {"elephant", 0.2925, 0.0149, 0.004, 3000},
+    {"elephant", 0.2925, 0.0149, 0.004, 3000, 0.02},
     {"mini_limit", -0.16, 1.0405, 0.02, 40},
     // Slow orbits at the cardioid's tip: lanes start their long run at
     // different passes and cross many reference points (up to i = 4094)
@@ -203,11 +210,25 @@ const ViewCase kViews[] = {
     // 62, and a view whose samples start to escape on the way.
     {"deep_limit_64", -0.743643887037151, 0.131825904205312, 3e-5, 64},
     {"deep_limit_65", -0.743643887037151, 0.131825904205312, 3e-5, 65},
-    {"tia_view", -0.7453, 0.1127, 6.5e-4, 1000},
+    {"tia_view", -0.7453, 0.1127, 6.5e-4, 1000, 0.02},
     // Inside a period-3 bulb: orbits that close slowly, most of them against
     // the reference point at 62, which blocks running together take.
     {"bulb_slow", -0.1, 0.745, 0.02, 3000},
 };
+
+// Failures name the view rather than print its bytes.
+void PrintTo(const ViewCase& view, std::ostream* os) { *os << view.name; }
+
+RenderParams ViewParams(const ViewCase& view, int32_t style) {
+    RenderParams params;
+    params.centerX = view.x;
+    params.centerY = view.y;
+    params.viewHeight = view.height;
+    params.maxIterations = view.maxIterations;
+    params.colorStyle = style;
+    params.aspectRatio = 16.0f / 9.0f;
+    return params;
+}
 
 struct RowCase {
     ViewCase view;
@@ -231,13 +252,7 @@ class KernelRowTest : public ::testing::TestWithParam<RowCase> {};
 // reference: the same bits.
 TEST_P(KernelRowTest, VectorPathsMatchScalarReference) {
     const RowCase& c = GetParam();
-    RenderParams params;
-    params.centerX = c.view.x;
-    params.centerY = c.view.y;
-    params.viewHeight = c.view.height;
-    params.maxIterations = c.view.maxIterations;
-    params.colorStyle = c.style;
-    params.aspectRatio = 16.0f / 9.0f;
+    const RenderParams params = ViewParams(c.view, c.style);
     const float max = static_cast<float>(c.view.maxIterations);
     for (int32_t row : {0, 17, 40}) {
         const RowOutputs ref = RunRow(KernelPath::Scalar, params, row, c.cols, 41);
@@ -277,6 +292,87 @@ std::string RowCaseName(const ::testing::TestParamInfo<RowCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Views, KernelRowTest, ::testing::ValuesIn(RowCases()), RowCaseName);
 
+// ---- the independent reference ---------------------------------------------
+// The scalar path shares its orbit arithmetic with the vector paths, so their
+// agreement says nothing about the arithmetic itself. The plain kernel, written
+// straight from the definition with separate rounding, does: the bounds below
+// are the rounding it documents (bench/plain_scalar_kernel.h).
+constexpr double kSmoothRelative = 2e-5;
+constexpr double kAverageAbsolute = 5e-5;
+
+// A row of the scalar path with the iterations of each sample.
+struct CountedRow {
+    RowOutputs out;
+    std::vector<int32_t> iterations;
+};
+
+CountedRow ScalarRowCounted(const RenderParams& params, int32_t row, int32_t cols, int32_t rows) {
+    CountedRow counted{RowOutputs(cols), std::vector<int32_t>(cols)};
+    const kernel::SampleRowSetup setup = kernel::MakeSampleRowSetup(params, row, cols, rows);
+    const kernel::SampleOutputs out{counted.out.smooth.data(), counted.out.stripe.data(), counted.out.tia.data()};
+    for (int32_t col = 0; col < cols; ++col) counted.iterations[col] = kernel::IterateSample(setup, col, out);
+    return counted;
+}
+
+// The same verdict and iteration count, and for an escaped sample the smooth
+// count and both averages within the rounding bounds. (The averages of inside
+// samples are never shaded and are not compared.)
+bool AgreesWithPlain(const CountedRow& row, int32_t col, const bench::PlainSample& plain, float max) {
+    const bool inside = row.out.smooth[col] == max;
+    if (row.iterations[col] != plain.iterations || inside != (plain.smoothIter == max)) return false;
+    return inside || (std::abs(row.out.smooth[col] - plain.smoothIter) <= kSmoothRelative * plain.smoothIter &&
+                      std::abs(row.out.stripe[col] - plain.stripeAvg) <= kAverageAbsolute &&
+                      std::abs(row.out.tia[col] - plain.tiaAvg) <= kAverageAbsolute);
+}
+
+std::string Describe(const CountedRow& row, int32_t col, const bench::PlainSample& plain) {
+    char text[200];
+    std::snprintf(text, sizeof text, "iterations %d / %d, smooth %.9g / %.9g, stripe %.9g / %.9g, tia %.9g / %.9g",
+                  row.iterations[col], plain.iterations, row.out.smooth[col], plain.smoothIter, row.out.stripe[col],
+                  plain.stripeAvg, row.out.tia[col], plain.tiaAvg);
+    return text;
+}
+
+class KernelReferenceTest : public ::testing::TestWithParam<std::tuple<ViewCase, int32_t>> {};
+
+// The scalar path, and with it every path bit for bit, against the plain
+// kernel over a grid of each view: on most views every sample agrees; on the
+// deep boundary views a documented share of chaotic orbits may drift.
+TEST_P(KernelReferenceTest, ScalarPathAgreesWithThePlainKernel) {
+    const auto& [view, style] = GetParam();
+    const RenderParams params = ViewParams(view, style);
+    const float max = static_cast<float>(view.maxIterations);
+    constexpr int32_t kCols = 301, kRows = 41;
+    int32_t drifted = 0;
+    for (int32_t row = 0; row < kRows; ++row) {
+        const CountedRow scalar = ScalarRowCounted(params, row, kCols, kRows);
+        for (int32_t col = 0; col < kCols; ++col) {
+            const bench::PlainSample plain = bench::PlainScalarSample(params, row, col, kCols, kRows);
+            if (AgreesWithPlain(scalar, col, plain, max)) continue;
+            ++drifted;
+            if (view.driftShare == 0.0 && drifted <= 5) {
+                ADD_FAILURE() << "row " << row << " column " << col << ": " << Describe(scalar, col, plain);
+            }
+        }
+        if (view.driftShare == 0.0) {
+            // With every count the same, so is the total the benchmarks count work by.
+            RowOutputs a(kCols), b(kCols);
+            EXPECT_EQ(IterateSampleRowScalar(params, row, kCols, kRows, a.smooth.data(), a.stripe.data(), a.tia.data()),
+                      bench::PlainScalarSampleRow(params, row, kCols, kRows, b.smooth.data(), b.stripe.data(),
+                                                  b.tia.data()))
+                << "row " << row;
+        }
+    }
+    EXPECT_LE(drifted, view.driftShare * kCols * kRows) << "of " << kCols * kRows << " samples";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, KernelReferenceTest,
+                         ::testing::Combine(::testing::ValuesIn(kViews), ::testing::Values(Smooth, Stripe)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Smooth ? "_smooth" : "_sums");
+                         });
+
 // An orbit that overflows to NaN (a bailout radius no view uses) fails every
 // test and so runs to the limit; the vector paths must get there too.
 TEST(KernelTest, OrbitsThatOverflowRunToTheLimit) {
@@ -297,8 +393,10 @@ TEST(KernelTest, ScalarReferenceCountsIterations) {
     params.bailoutRadius = 2.0;
     std::vector<float> s(3), t(3), u(3);
     EXPECT_EQ(IterateSampleRowScalar(params, 0, 3, 1, s.data(), t.data(), u.data()), 36);
+    EXPECT_EQ(bench::PlainScalarSampleRow(params, 0, 3, 1, s.data(), t.data(), u.data()), 36);
     params.centerX = 0.0;
     EXPECT_EQ(IterateSampleRowScalar(params, 0, 3, 1, s.data(), t.data(), u.data()), 0);
+    EXPECT_EQ(bench::PlainScalarSampleRow(params, 0, 3, 1, s.data(), t.data(), u.data()), 0);
 }
 
 }  // namespace

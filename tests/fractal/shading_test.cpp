@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 #include <string>
@@ -8,6 +10,7 @@
 #include "fractal/color_style.h"
 #include "fractal/shading_math.h"
 #include "fractal/shading.h"
+#include "tests/fractal/shading_reference.h"
 
 namespace fractal {
 namespace {
@@ -145,6 +148,113 @@ TEST(ShadingTest, PaletteRepeatsEveryTurn) {
     }
     // Hue 0 at t = 0: red 0.55 + 0.45 = 1, green 0.3 + 0.25 cos(0.15 turn), blue 0.15 + 0.12 cos(0.4 turn).
     ExpectRgbNear(PaletteColor(0.0f, 0), {1.0f, 0.44695f, 0.05292f});
+}
+
+// ---- against the formulas ----------------------------------------------------
+// How far ShadeSample may stray from the reference at smooth count c, from the
+// accuracy of its tables (ColorTablesTest) carried through the formulas:
+//  - each cosine lookup is within 2e-5 (the exponential's too), and a channel
+//    weighs its lookups by less than 2.5 in all;
+//  - the log table holds ln(c + 1) at every fourth count and is linear
+//    between: between nodes a and a + 4 the chord is below ln by at most
+//    (c - a)(a + 4 - c) / (2 (a + 1)^2), ln's curvature being below
+//    1/(a + 1)^2 there; an error in ln moves a channel by less than twice as
+//    much (the glow turns by 0.4714 and weighs 0.35, the palette turns by
+//    0.5 and weighs up to 0.45: 2pi times either is below 1.5);
+//  - the phases reach the cosine table as floats, off by about 1e-7 of their
+//    size (the rounded constant and product); the Contour bands turn at
+//    0.1 c and 0.35 c and move a channel by at most 0.81 and 0.19 per turn
+//    of error, which comes to under 2e-8 c.
+double ShadingTolerance(double c) {
+    const double node = 4.0 * std::floor(c / 4.0);
+    const double logError = c >= 16384.0 ? 0.0 : (c - node) * (node + 4.0 - c) / (2.0 * (node + 1.0) * (node + 1.0));
+    return 5e-5 + 2.0 * logError + 2e-8 * c;
+}
+
+struct ShadingInput {
+    float smooth, stripe, tia, phase;
+    int32_t maxIterations, style;
+    uint32_t hue;
+};
+
+// ShadeSample against the reference at one input: the largest channel error
+// as a share of the tolerance, and what to report if it is over.
+struct ShadingComparison {
+    double share;
+    std::string text;
+};
+
+ShadingComparison CompareWithReference(const ShadingInput& in) {
+    const float logMax = std::log(in.maxIterations + 1.0f);
+    const Rgb got = ShadeSample(in.smooth, in.maxIterations, in.phase, in.style, logMax, in.stripe, in.tia, in.hue);
+    const testing_support::ReferenceColor want = testing_support::ReferenceShade(
+        in.smooth, in.maxIterations, in.phase, in.style, logMax, in.stripe, in.tia, in.hue);
+    const double error =
+        std::max({std::abs(got.red - want.red), std::abs(got.green - want.green), std::abs(got.blue - want.blue)});
+    char text[300];
+    std::snprintf(text, sizeof text,
+                  "smooth %.7g of %d, style %d, hue %u, phase %g, averages %g %g: got %.6f %.6f %.6f, "
+                  "formulas give %.6f %.6f %.6f",
+                  in.smooth, in.maxIterations, in.style, in.hue, in.phase, in.stripe, in.tia, got.red, got.green,
+                  got.blue, want.red, want.green, want.blue);
+    return {error / ShadingTolerance(in.smooth), text};
+}
+
+// Every style (and an unknown one), every hue (and one past the last), a few
+// phases, at random smooth counts: anywhere below the limit, on the log
+// table's nodes, and in the last fifth where the palette takes over.
+TEST(ShadingTest, ShadeSampleFollowsTheFormulas) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> average(0.0f, 1.0f);
+    double worst = 0.0;
+    for (int32_t max : {100, 1000, 5000, 20000}) {
+        const float top = static_cast<float>(max - 1);
+        std::uniform_real_distribution<float> anywhere(0.01f, top), nearSet(0.8f * max, top);
+        std::uniform_int_distribution<int32_t> node(0, (max - 1) / 4);
+        for (int32_t style : {0, 1, 2, 3, 4, 7}) {  // the five styles and an unknown one
+            for (uint32_t hue = 0; hue <= 6; ++hue) {
+                for (float phase : {0.0f, 0.37f, 5.5f}) {
+                    for (int k = 0; k < 40; ++k) {
+                        const float smooth = k % 4 == 0   ? 4.0f * static_cast<float>(node(random))
+                                             : k % 4 == 1 ? nearSet(random)
+                                                          : anywhere(random);
+                        const ShadingComparison c = CompareWithReference(
+                            {std::max(smooth, 0.01f), average(random), average(random), phase, max, style, hue});
+                        ASSERT_LE(c.share, 1.0) << c.text;
+                        worst = std::max(worst, c.share);
+                    }
+                }
+            }
+        }
+    }
+    // The ends: the smallest and the largest escaped count, inside, and
+    // averages so low that the colour would be black but for the lift.
+    const ShadingInput kEnds[] = {
+        {0.01f, 0.5f, 0.5f, 0.0f, 1000, Smooth, 0},   {999.0f, 0.2f, 0.9f, 0.37f, 1000, Contour, 3},
+        {1000.0f, 0.5f, 0.5f, 0.0f, 1000, Classic, 1}, {10.0f, -10.0f, 0.5f, 0.0f, 1000, Stripe, 2},
+        {10.0f, 0.5f, -10.0f, 0.0f, 1000, TIA, 4},
+    };
+    for (const ShadingInput& in : kEnds) {
+        const ShadingComparison c = CompareWithReference(in);
+        ASSERT_LE(c.share, 1.0) << c.text;
+        worst = std::max(worst, c.share);
+    }
+    std::printf("[ note ] largest error against the formulas: %.2f of the tolerance\n", worst);
+}
+
+// PaletteColor, which the content tints its background with, against the
+// hue waves: within the cosine table's 2e-5 times the amplitude, plus the
+// rounding of the float phase.
+TEST(ShadingTest, PaletteFollowsTheHueWaves) {
+    for (uint32_t hue = 0; hue <= 6; ++hue) {
+        for (float t = 0.0f; t < 10.0f; t += 0.0137f) {
+            const Rgb got = PaletteColor(t, hue);
+            const testing_support::ReferenceColor want = testing_support::ReferencePalette(t, hue);
+            EXPECT_NEAR(got.red, want.red, 2e-5) << hue << " " << t;
+            EXPECT_NEAR(got.green, want.green, 2e-5) << hue << " " << t;
+            EXPECT_NEAR(got.blue, want.blue, 2e-5) << hue << " " << t;
+        }
+    }
 }
 
 // The row shading runs the same algorithm eight samples at a time; every lane
