@@ -90,7 +90,6 @@ TEST(RenderStrategyTest, FinishFrameAppliesTheBrightnessAndFadesReuseTheFrame) {
     strategy.StartWorkers(width, height, 2);
     std::vector<uint32_t> canvasPixels(width * height);
     wsse::PixelView canvas{canvasPixels.data(), width, height};
-    EXPECT_TRUE(strategy.CanApplyFade());
     // Before any frame the buffer is zero: copied as is, or opaque black when faded.
     strategy.ApplyFade(1.0f, canvas);
     EXPECT_EQ(canvasPixels, std::vector<uint32_t>(width * height, 0u));

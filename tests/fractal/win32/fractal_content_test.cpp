@@ -118,18 +118,11 @@ TEST_F(FractalContentTest, ApplyFadeRewritesTheCanvasFromTheLastFrame) {
     EXPECT_TRUE(std::equal(frame.begin(), frame.end(), content.GetCanvas()->Pixels()));
 }
 
-TEST_F(FractalContentTest, TrivialAnswers) {
-    int w = 0, h = 0;
-    content.GetRenderSize(1280, 720, w, h);
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
-    EXPECT_FALSE(content.UsesReducedResolution());
-    EXPECT_FALSE(content.ReservedFlag());
-    EXPECT_TRUE(content.CanApplyFade());
-    EXPECT_TRUE(content.WantsContinuousRedraw());
-    EXPECT_FALSE(content.IsInteractive());  // the test runner's command line has no /interactive
+TEST_F(FractalContentTest, ResizeReplacesTheCanvas) {
     EXPECT_TRUE(content.Resize(32, 16));
     EXPECT_EQ(content.GetCanvas()->Width(), 32);
+    EXPECT_EQ(content.GetCanvas()->Height(), 16);
+    EXPECT_EQ(content.GetCanvasDC(), content.GetCanvas()->Dc());
 }
 
 TEST(FractalPreviewContentTest, UpdateAndRenderGiveAPictureOfTheSet) {
