@@ -57,19 +57,15 @@ struct KernelHandleTraits {
 };
 using UniqueHandle = Unique<KernelHandleTraits>;
 
-struct FileTraits {  // CreateFileW fails with INVALID_HANDLE_VALUE, not null
+// Files (CreateFileW) and process snapshots (CreateToolhelp32Snapshot) fail
+// with INVALID_HANDLE_VALUE, not null, and close alike.
+struct InvalidValueHandleTraits {
     using Handle = HANDLE;
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE h) { CloseHandle(h); }
 };
-using UniqueFile = Unique<FileTraits>;
-
-struct SnapshotTraits {  // CreateToolhelp32Snapshot fails with INVALID_HANDLE_VALUE, not null
-    using Handle = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { CloseHandle(h); }
-};
-using UniqueSnapshot = Unique<SnapshotTraits>;
+using UniqueFile = Unique<InvalidValueHandleTraits>;
+using UniqueSnapshot = Unique<InvalidValueHandleTraits>;
 
 struct RegistryKeyTraits {
     using Handle = HKEY;

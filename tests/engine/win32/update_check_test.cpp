@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui_language.h"
+#include "engine/win32/handle.h"
 
 namespace wsse {
 namespace {
@@ -33,12 +34,13 @@ struct Posted {
 class UpdateCheckTest : public testing::Test {
 protected:
     void SetUp() override {
-        window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        owner_.Reset(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+        window_ = owner_.Get();
         ASSERT_NE(window_, nullptr);
         canned = CannedFeed{};
     }
     void TearDown() override {
-        DestroyWindow(window_);
+        owner_.Reset();
         SetCurrentUiLanguage(English);
     }
 
@@ -62,6 +64,7 @@ protected:
         return posted;
     }
 
+    UniqueWindow owner_;
     HWND window_ = nullptr;
 };
 
