@@ -13,8 +13,10 @@ add_library(orbelle_win32 STATIC ${PLATFORM_SOURCES})
 target_link_libraries(orbelle_win32 PUBLIC orbelle_core ${WIN32_SYSTEM_LIBS})
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-# The resource script's version record comes from the project version.
+# The resource script's version record and the manifest's assembly version come
+# from the project version.
 configure_file(app/orbelle_version.h.in ${CMAKE_BINARY_DIR}/generated/orbelle_version.h @ONLY)
+configure_file(app/orbelle.manifest.in ${CMAKE_BINARY_DIR}/generated/orbelle.manifest @ONLY)
 add_executable(Orbelle WIN32 ${APP_SOURCES} app/orbelle.rc)
 target_include_directories(Orbelle PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(Orbelle PROPERTIES SUFFIX ".scr")
@@ -81,6 +83,6 @@ foreach(script ${E2E_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e.${name} COMMAND bash ${script})
   set_tests_properties(e2e.${name} PROPERTIES
-    ENVIRONMENT "ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh;${E2E_HELPER_ENV}"
+    ENVIRONMENT "ORBELLE_VERSION=${PROJECT_VERSION};ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh;${E2E_HELPER_ENV}"
     RESOURCE_LOCK display TIMEOUT 300)
 endforeach()

@@ -1,14 +1,21 @@
 """A release feed for the update-check test: HTTPS on 127.0.0.1 with the given certificate.
-Prints the port, then answers GETs: /newer, /same and /broken give canned bodies. Ends by
-itself after a minute, or when its parent ends it."""
+Prints the port, then answers GETs: /newer, /same and /broken give canned bodies, the first
+two around the screen saver's version (ORBELLE_VERSION). Ends by itself after a minute, or
+when its parent ends it."""
 import http.server
+import os
 import ssl
 import sys
 import threading
 
+MAJOR, MINOR, _ = (int(part) for part in os.environ["ORBELLE_VERSION"].split("."))
+SAME = os.environ["ORBELLE_VERSION"]
+NEWER = "%d.%d.0" % (MAJOR, MINOR + 1)
 BODIES = {
-    "/newer": b'{"html_url":"https:\\/\\/localhost\\/o\\/r\\/releases\\/tag\\/v1.4.0","tag_name":"v1.4.0"}',
-    "/same": b'{"html_url":"https://localhost/o/r/releases/tag/v1.3.0","tag_name":"v1.3.0"}',
+    # The newer release's address with escaped slashes, as JSON may write it.
+    "/newer": ('{"html_url":"https:\\/\\/localhost\\/o\\/r\\/releases\\/tag\\/v%s","tag_name":"v%s"}'
+               % (NEWER, NEWER)).encode(),
+    "/same": ('{"html_url":"https://localhost/o/r/releases/tag/v%s","tag_name":"v%s"}' % (SAME, SAME)).encode(),
     "/broken": b'<html>Service Unavailable</html>',
 }
 

@@ -25,6 +25,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The number of a settings dialog control, read from the header the module is built with.
+dialog_control_id() {
+  local id
+  id=$(awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' \
+    "$E2E_ROOT/engine/win32/settings_dialog_ids.h" "$E2E_ROOT/fractal/win32/settings_section_ids.h")
+  [ -n "$id" ] || fail "no dialog control $1"
+  echo "$id"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

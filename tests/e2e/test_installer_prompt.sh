@@ -5,6 +5,7 @@
 # situation goes to build/screenshots/installer-prompt-*.png.
 source "$E2E_LIB"
 source "$(dirname "$0")/installer_lib.sh"
+: "${ORBELLE_VERSION:?}"
 installer_prefix
 shots=$E2E_ROOT/build/screenshots
 mkdir -p "$shots" "$E2E_TMP/app"
@@ -63,7 +64,7 @@ rm -f "$SYS32/Orbelle.scr" "$SYS32/OrbelleLite.scr"
 expect_prompt nothing-installed "Choose an action." Install 2
 
 cp "$ORBELLE_SCR" "$SYS32/Orbelle.scr"
-expect_prompt same-version "Version v1.3.0 is already installed.|Reinstall?" Reinstall 3
+expect_prompt same-version "Version v$ORBELLE_VERSION is already installed.|Reinstall?" Reinstall 3
 cp "$VERSION_MODULE_OLDER" "$SYS32/Orbelle.scr"
 expect_prompt older-installed "Version v1.2.9 is already installed.|Upgrade?" Upgrade 3
 cp "$VERSION_MODULE_NEWER" "$SYS32/Orbelle.scr"

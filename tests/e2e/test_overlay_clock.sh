@@ -74,8 +74,8 @@ expect_no_scr_process
 
 # The settings dialog (F1) turns the clock on and off; the run goes on.
 : "${HELPER_DIALOG_CLICK:?}"
-show_clock_checkbox=1009
-ok_button=1
+show_clock_checkbox=$(dialog_control_id IDC_SHOW_CLOCK)
+ok_button=1  # IDOK
 toggle_clock_in_dialog() {
   xdotool key F1
   wait_for_window "Orbelle Settings" 10 >/dev/null || fail "F1 opened no settings dialog"

@@ -4,7 +4,7 @@
 # settings dialog without any network, which must show the failed text soon and stay responsive.
 source "$E2E_LIB"
 source "$(dirname "$0")/installer_lib.sh"
-: "${HELPER_UPDATE_CHECK_PROBE:?}" "${HELPER_TRUST_CERTIFICATE:?}"
+: "${HELPER_UPDATE_CHECK_PROBE:?}" "${HELPER_TRUST_CERTIFICATE:?}" "${ORBELLE_VERSION:?}"
 python=/usr/bin/python3
 throwaway_prefix -screen 0 800x600x24
 
@@ -35,7 +35,9 @@ probe() {  # path, expected result, expected output
   echo "$out" | grep -qF -- "$3" || fail "$1: '$out' lacks '$3'"
   pass "$1 over HTTPS gives result $2"
 }
-probe /newer 1 "version=1.4.0 url=https://localhost/o/r/blob/main/CHANGELOG.md"
+# The feed's newer release is the next minor version.
+newer=$(awk -F. '{ print $1 "." $2 + 1 ".0" }' <<<"$ORBELLE_VERSION")
+probe /newer 1 "version=$newer url=https://localhost/o/r/blob/main/CHANGELOG.md"
 probe /same 0 "result=0"
 probe /broken 2 "result=2"
 grep -q '^Orbelle/1.0 /newer' "$E2E_TMP/feed.log" || fail "the request lacked the user agent: $(cat "$E2E_TMP/feed.log")"
@@ -47,8 +49,9 @@ if unshare -n true 2>/dev/null; then
   SCR_PID=$!
   wait_for_window "Orbelle Settings" 30 >/dev/null || fail "no settings dialog"
   status=
+  status_id=$(dialog_control_id IDC_UPDATE_STATUS)
   for i in $(seq 1 50); do
-    status=$(window_texts "Orbelle Settings" | awk -F'\t' '$1 == 1011 {print $4}')
+    status=$(window_texts "Orbelle Settings" | awk -F'\t' -v id="$status_id" '$1 == id {print $4}')
     [ "$status" = "Update check failed." ] && break
     sleep 0.1
   done

@@ -1,7 +1,7 @@
 // Runs one real update check against a release feed on this machine:
 //   update_check_probe <port> [path]     (host "localhost", HTTPS)
 // Prints "result=<n> version=<v> url=<u>" and exits with the result (9 when nothing was posted
-// within 20 seconds). The probe carries the version resource 1.3.0 of the screen saver.
+// within 20 seconds). The probe carries the screen saver's own version resource.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,11 +9,14 @@
 #include <memory>
 
 #include "engine/text_format.h"
+#include "engine/win32/handle.h"
 #include "engine/win32/update_check.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const wsse::UniqueWindow owner(
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    const HWND window = owner.Get();
     auto request = std::make_unique<wsse::UpdateRequest>();
     request->window = window;
     request->port = static_cast<INTERNET_PORT>(_wtoi(argv[1]));

@@ -12,24 +12,15 @@
 #include "engine/win32/engine_config.h"
 #include "engine/win32/handle.h"
 #include "engine/win32/settings_dialog.h"
+#include "engine/win32/settings_dialog_ids.h"
 #include "engine/win32/update_check.h"
+#include "tests/support/module_path.h"
 
 namespace wsse {
 namespace {
 
-constexpr int kStatus = 1011;
-constexpr int kButton = 1010;
-
-std::wstring ModulePath() {
-    const char* path = std::getenv("ORBELLE_SCR");
-    std::wstring wide = path ? std::wstring(path, path + std::strlen(path)) : L"Orbelle.scr";
-    if (!wide.empty() && wide[0] == L'/') {  // a Unix path from CTest, through wine's Z: drive
-        for (wchar_t& c : wide)
-            if (c == L'/') c = L'\\';
-        wide = L"Z:" + wide;
-    }
-    return wide;
-}
+constexpr int kStatus = IDC_UPDATE_STATUS;
+constexpr int kButton = IDC_CHECK_UPDATES;
 
 std::wstring Text(HWND dialog, int id) {
     wchar_t text[256] = {};
@@ -51,7 +42,7 @@ void PostNewer(HWND dialog, const wchar_t* url) {
 }
 
 TEST(SettingsDialogUpdateTest, ShowsEachResultAndOpensOnlyWebAddresses) {
-    UniqueModule module(LoadLibraryExW(ModulePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    UniqueModule module(LoadLibraryExW(testing_support::ScreenSaverModulePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     ASSERT_TRUE(module);
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);

@@ -11,7 +11,14 @@
 namespace wsse {
 namespace {
 
-// The canned release feed that stands in for the network (this program's version is 1.3.0).
+// Versions around this program's own, which carries the screen saver's version resource.
+std::string VersionText(int major, int minor, int build) {
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
+}
+const std::string kThisVersion = VersionText(VERSION_MAJOR, VERSION_MINOR, VERSION_BUILD);
+const std::string kNewerVersion = VersionText(VERSION_MAJOR, VERSION_MINOR + 1, 0);
+
+// The canned release feed that stands in for the network.
 struct CannedFeed {
     std::string body;
     bool answered = true;
@@ -68,8 +75,8 @@ protected:
     HWND window_ = nullptr;
 };
 
-const std::string kNewer =
-    R"({"html_url":"https:\/\/example.test\/o\/r\/releases\/tag\/v1.4.0","tag_name":"v1.4.0"})";
+const std::string kNewer = R"({"html_url":"https:\/\/example.test\/o\/r\/releases\/tag\/v)" + kNewerVersion +
+                           R"(","tag_name":"v)" + kNewerVersion + R"("})";
 
 TEST_F(UpdateCheckTest, PostsTheNewerReleaseWithItsChangeLog) {
     canned.body = kNewer;
@@ -78,7 +85,7 @@ TEST_F(UpdateCheckTest, PostsTheNewerReleaseWithItsChangeLog) {
     ASSERT_TRUE(posted.arrived);
     EXPECT_EQ(posted.result, static_cast<WPARAM>(UpdateIsAvailable));
     ASSERT_TRUE(posted.info);
-    EXPECT_STREQ(posted.info->version, L"1.4.0");
+    EXPECT_EQ(std::wstring(posted.info->version), std::wstring(kNewerVersion.begin(), kNewerVersion.end()));
     EXPECT_STREQ(posted.info->url, L"https://example.test/o/r/blob/main/CHANGELOG.md");
 }
 
@@ -93,13 +100,13 @@ TEST_F(UpdateCheckTest, KoreanUiGetsTheKoreanChangeLog) {
 
 TEST_F(UpdateCheckTest, PostsLatestOrFailedWithoutARecord) {
     struct Case {
-        const char* body;
+        std::string body;
         bool answered;
         UpdateCheckResult result;
     } cases[] = {
-        {R"({"tag_name":"1.3.0"})", true, UpdateIsLatest},
-        {R"({"tag_name":"v1.2.9"})", true, UpdateIsLatest},
-        {R"({"tag_name":"v1.4"})", true, UpdateCheckFailed},
+        {R"({"tag_name":")" + kThisVersion + R"("})", true, UpdateIsLatest},
+        {R"({"tag_name":"v0.9.9"})", true, UpdateIsLatest},
+        {R"({"tag_name":"v1.4"})", true, UpdateCheckFailed},  // two numbers are no tag
         {R"({"message":"Not Found"})", true, UpdateCheckFailed},
         {"", false, UpdateCheckFailed},
     };
