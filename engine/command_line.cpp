@@ -38,14 +38,12 @@ bool StartsWithNoCase(const wchar_t* text, const wchar_t* prefix) {
     return true;
 }
 
-// Decimal digits at p, saturating instead of wrapping; p is left after them.
+// Decimal digits at p, saturating; p is left after them.
 uint64_t ReadDigits(const wchar_t*& p) {
-    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    uint64_t value = 0;
-    for (; IsDigit(*p); ++p) {
-        uint64_t digit = static_cast<uint64_t>(*p - L'0');
-        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-    }
+    const std::wstring_view rest(p);
+    size_t pos = 0;
+    const uint64_t value = ReadDecimalDigits(rest, pos);
+    p += pos;
     return value;
 }
 
@@ -93,6 +91,16 @@ void CopyFolder(const wchar_t* p, wchar_t (&folder)[kPathCapacity]) {
 }
 
 }  // namespace
+
+uint64_t ReadDecimalDigits(std::wstring_view text, size_t& pos) {
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    uint64_t value = 0;
+    for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+        const uint64_t digit = static_cast<uint64_t>(text[pos] - L'0');
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    }
+    return value;
+}
 
 const wchar_t* SkipProgramName(const wchar_t* commandLine) {
     if (!commandLine) return L"";

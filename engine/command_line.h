@@ -24,6 +24,10 @@ enum class LetterCase { Ignore, Match };
 size_t FindSwitch(std::wstring_view arguments, std::wstring_view slashForm, std::wstring_view dashForm,
                   LetterCase letters);
 
+// The decimal digits from text[pos] on, saturating at the largest uint64_t
+// instead of wrapping; pos is left after them.
+uint64_t ReadDecimalDigits(std::wstring_view text, size_t& pos);
+
 // Capacity of a path buffer in UTF-16 units, terminator included.
 constexpr int kPathCapacity = 260;
 

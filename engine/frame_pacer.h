@@ -68,6 +68,16 @@ public:
     // Whether the continuous repaint is due (the picture fully visible and a frame to show).
     bool ContinuousRepaintDue(double now, float level, bool continuousRedraw);
 
+    // With the content hidden a pass only keeps the clock moving: a repaint and
+    // a rest of a thirtieth of a second while the clock shows, else a longer rest.
+    struct HiddenPass {
+        bool repaint;
+        int32_t restMilliseconds;
+    };
+    static HiddenPass HiddenContentPass(bool clockShown) {
+        return clockShown ? HiddenPass{true, 33} : HiddenPass{false, 100};
+    }
+
     enum class NextStep { Wait, ApplyFade, StartFrame };
     // When no frame is in flight and a thirtieth of a second has passed: during a
     // fade the last frame is re-presented at the current level, else a frame starts.

@@ -58,7 +58,7 @@ constexpr int32_t kUiTextKeyCount = 41;
 // principle; lookups then fall back to English (LookUpText).
 extern TextTable<kUiTextKeyCount> UiText;
 
-// The text of key in CurrentUiLanguage(). Never null: a key outside 0..40 gives the empty string.
+// The text of key in CurrentUiLanguage(). Never null: a key that is no UiTextKey gives the empty string.
 const wchar_t* GetUiText(int32_t key);
 
 }  // namespace wsse

@@ -24,11 +24,9 @@ int32_t ReadDecimal(std::wstring_view text) {
     size_t pos = 0;
     bool negative = false;
     if (pos < text.size() && (text[pos] == L'+' || text[pos] == L'-')) negative = text[pos++] == L'-';
-    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-    int64_t value = 0;
-    for (; pos < text.size() && text[pos] >= L'0' && text[pos] <= L'9'; ++pos)
-        value = std::min<int64_t>(value * 10 + (text[pos] - L'0'), kLimit);
-    value = negative ? -value : value;
+    constexpr uint64_t kLimit = uint64_t{std::numeric_limits<int32_t>::max()} + 1;
+    const int64_t magnitude = static_cast<int64_t>(std::min(wsse::ReadDecimalDigits(text, pos), kLimit));
+    const int64_t value = negative ? -magnitude : magnitude;
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }

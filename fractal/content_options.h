@@ -7,7 +7,7 @@ namespace fractal {
 
 // What the command line asks of the fractal content for this run.
 struct ContentOptions {
-    std::optional<int32_t> colorStyleMode;   // from /style:N when N is 0..5; not saved
+    std::optional<int32_t> colorStyleMode;   // from /style:N when N is a style mode (IsColorStyleMode); not saved
     int32_t forcedRoute = 0;                 // from /route:N when N >= 1; 0 = none
     bool interactive = false;                // /interactive
 };

@@ -20,7 +20,7 @@ int32_t ReadInRange(wsse::ISettingsStore& store, const wchar_t* name, int32_t lo
 FractalSettings LoadFractalSettings(wsse::ISettingsStore& store) {
     const FractalSettings defaults;
     FractalSettings settings;
-    settings.zoomSpeed = ReadInRange(store, kZoomSpeedValue, 1, 10, defaults.zoomSpeed);
+    settings.zoomSpeed = ReadInRange(store, kZoomSpeedValue, kMinZoomSpeed, kMaxZoomSpeed, defaults.zoomSpeed);
     settings.colorStyleMode = ReadInRange(store, kColorStyleModeValue, kAutoCycleMode, kMaxColorStyleMode,
                                           defaults.colorStyleMode);
     return settings;

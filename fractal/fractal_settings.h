@@ -5,10 +5,13 @@
 
 namespace fractal {
 
+inline constexpr int32_t kMinZoomSpeed = 1;
+inline constexpr int32_t kMaxZoomSpeed = 10;
+
 // The content's two user settings.
 struct FractalSettings {
-    int32_t zoomSpeed = 8;        // 1..10; the flight's base factor is 1 - 0.006 * zoomSpeed
-    int32_t colorStyleMode = 0;   // 0 auto cycle, 1..5 fixed style value - 1
+    int32_t zoomSpeed = 8;       // kMinZoomSpeed..kMaxZoomSpeed; the flight's base factor is 1 - 0.006 * zoomSpeed
+    int32_t colorStyleMode = 0;  // kAutoCycleMode, or a fixed style: its value + 1 (up to kMaxColorStyleMode)
 };
 
 inline constexpr const wchar_t* kZoomSpeedValue = L"ZoomSpeed";

@@ -13,7 +13,7 @@ struct RenderParams {
     double bailoutRadius = 256.0;
     float colorPhase = 0.0f;          // turns
     int32_t colorStyle = 0;           // a ColorStyle value
-    uint32_t hueIndex = 0;            // 0..5; larger values shade like 5
+    uint32_t hueIndex = 0;            // below kHueCount; larger values shade like the last hue
     float brightness = 1.0f;          // fade level applied when a frame is copied to the canvas
     float aspectRatio = 1.0f;         // width / height of the picture
     int32_t routeIndex = 0;           // number of the route being flown (not used by the renderer)

@@ -17,7 +17,7 @@ int FormatStatusText(wchar_t* buffer, int capacity, double fps, const RenderPara
 // Answers the number of characters written, or -1 when the name had to be cut.
 int GetScreenshotName(wchar_t* buffer, int capacity, const RenderParams& view);
 
-// The short, untranslated style name used in file names; "Unknown" outside 0..4.
+// The short, untranslated style name used in file names; "Unknown" for a value that is no colour style.
 const wchar_t* ShortStyleName(int32_t colorStyle);
 
 }  // namespace fractal

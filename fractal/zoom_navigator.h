@@ -69,7 +69,7 @@ public:
     bool steered = false;              // aim point set by a click
     bool interactive = false;          // routes never end by themselves
     double fadeLevel = 0.0;
-    int32_t colorStyleMode = 0;        // 0 auto cycle, 1..5 fixed style value - 1
+    int32_t colorStyleMode = 0;        // as FractalSettings::colorStyleMode
     double frameSeconds = 0.0;         // smoothed seconds per rendered frame; 0 = not measured
     std::vector<Route> routes;
     int32_t routeCursor = 0;

@@ -99,8 +99,9 @@ bool FullScreenRun::Pass() {
     if (!showContent_) {
         // Clicks, the interactive exit and F2 wait until the content is shown again.
         if (pacer_.Rendering()) FinishFrameInFlight();
-        if (showClock_) Invalidate();
-        Sleep(showClock_ ? 33 : 100);
+        const FramePacer::HiddenPass pass = FramePacer::HiddenContentPass(showClock_);
+        if (pass.repaint) Invalidate();
+        Sleep(static_cast<DWORD>(pass.restMilliseconds));
         return true;
     }
 

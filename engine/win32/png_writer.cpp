@@ -25,6 +25,9 @@ struct GdiplusImageTraits {
 };
 using UniqueGdiplusImage = Unique<GdiplusImageTraits>;
 
+// GDI+ starts with the first picture and stays started for the rest of the
+// process: shutting it down from a static destructor, when other modules may
+// already be gone, is not safe, and the system frees it with the process.
 bool StartGdiplus() {
     static std::once_flag once;
     static bool started = false;

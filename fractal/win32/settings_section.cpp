@@ -12,8 +12,6 @@ namespace {
 
 using namespace settings_controls;
 
-constexpr int kMinZoomSpeed = 1;
-constexpr int kMaxZoomSpeed = 10;
 constexpr int kSectionControls[] = {kIdContentGroup, kIdZoomSpeedLabel, kIdZoomSpeed,
                                     kIdZoomSpeedValue, kIdColorStyleLabel, kIdColorStyle};
 constexpr ContentTextKey kStyleItems[] = {AutoCycleName, SmoothName, ContourName, StripeName, TiaName, ClassicName};

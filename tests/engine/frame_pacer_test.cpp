@@ -88,6 +88,17 @@ TEST(FramePacer, ContinuousRepaintAtMostEveryHundredTwentiethWhileFullyVisible) 
     EXPECT_FALSE(pacer.ContinuousRepaintDue(0.8, 1.0f, true)) << "no frame of the new content yet";
 }
 
+// With the content hidden only the clock moves: it is repainted about as often
+// as frames would start; without it nothing is repainted and the loop rests longer.
+TEST(FramePacer, HiddenContentRepaintsOnlyForTheClock) {
+    const FramePacer::HiddenPass withClock = FramePacer::HiddenContentPass(true);
+    EXPECT_TRUE(withClock.repaint);
+    EXPECT_NEAR(withClock.restMilliseconds / 1000.0, FramePacer::kFrameStartInterval, 0.001);
+    const FramePacer::HiddenPass withoutClock = FramePacer::HiddenContentPass(false);
+    EXPECT_FALSE(withoutClock.repaint);
+    EXPECT_GT(withoutClock.restMilliseconds, withClock.restMilliseconds);
+}
+
 TEST(FramePacer, FrameRateOverTheUsageWindow) {
     FramePacer pacer;
     pacer.OpenUsageWindow(0.0);

@@ -25,6 +25,9 @@ struct VerdictCase {
     const wchar_t* url;
 };
 
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.what; }
+
 class JudgeReleaseTest : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(JudgeReleaseTest, ReadsTheFeed) {

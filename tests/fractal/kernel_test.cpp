@@ -89,6 +89,9 @@ struct PointCase {
     double bailout = 256.0;
 };
 
+// Test names and failures show the case, not its bytes.
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
 const PointCase kPointCases[] = {
     {"origin", 0.0, 0.0, 1000, Smooth, Verdict::Shortcut},
     {"minus_one", -1.0, 0.0, 1000, Stripe, Verdict::Shortcut},
@@ -235,6 +238,10 @@ struct RowCase {
     int32_t style;
     int32_t cols;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.view.name << " style " << c.style << ", " << c.cols << " columns";
+}
 
 std::vector<RowCase> RowCases() {
     std::vector<RowCase> cases;

@@ -86,6 +86,9 @@ const RowViewCase kRowViews[] = {
     {"bulb_classic", -0.122, 0.745, 0.1, 500, Classic},
 };
 
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const RowViewCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderRowViewTest : public ::testing::TestWithParam<RowViewCase> {};
 
 // Widths 1 and 3 leave two samples per sample row to the kernel's scalar tail,

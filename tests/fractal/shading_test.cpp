@@ -88,6 +88,9 @@ const KnownColorCase kKnownColors[] = {
     {"classic", Classic, 0, {1.0f, 0.904508f, 0.654508f}},
 };
 
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const KnownColorCase& c, std::ostream* os) { *os << c.name; }
+
 class ShadingKnownColorTest : public ::testing::TestWithParam<KnownColorCase> {};
 
 TEST_P(ShadingKnownColorTest, MatchesHandWorkedValue) {

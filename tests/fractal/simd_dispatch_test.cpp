@@ -30,6 +30,9 @@ const DispatchCase kDispatchCases[] = {
     {"state_not_saved", {true, true, false}, nullptr, SimdPath::Avx2},
 };
 
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
+
 class SimdDispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 
 TEST_P(SimdDispatchTest, ChoosesThePath) {

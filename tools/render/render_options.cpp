@@ -9,6 +9,7 @@
 #include "fractal/color_style.h"
 #include "fractal/hue_palette.h"
 #include "fractal/routes.h"
+#include "fractal/status_text.h"
 #include "fractal/target_search.h"
 #include "fractal/zoom_navigator.h"
 
@@ -139,24 +140,34 @@ std::string ApplyIterations(Request& r, std::string_view v) {
     return {};
 }
 
+// A style's name as the option spells it: the status line's short name in lower case.
+std::string StyleOptionName(int32_t style) {
+    std::string name;
+    for (const wchar_t* c = fractal::ShortStyleName(style); *c; ++c) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return name;
+}
+
 std::string ApplyStyle(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
-    static constexpr std::string_view kNames[fractal::kColorStyleCount] = {
-        "smooth", "contour", "stripe", "tia", "classic"};
     std::string lower(v);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string names;
     for (int32_t i = 0; i < fractal::kColorStyleCount; ++i) {
-        if (lower == kNames[i]) {
+        if (lower == StyleOptionName(i)) {
             o.colorStyle = i;
             return {};
         }
+        names += (i ? ", " : "") + StyleOptionName(i);
     }
     if (const std::optional<int32_t> n = ParseBounded(v, 0, fractal::kColorStyleCount - 1)) {
         o.colorStyle = *n;
         return {};
     }
-    return "unknown --style " + Quoted(v) + ": use 0-4 or smooth, contour, stripe, tia, classic";
+    return "unknown --style " + Quoted(v) + ": use 0-" + std::to_string(fractal::kColorStyleCount - 1) + " or " +
+           names;
 }
 
 std::string ApplyStyleOption(Request& r, std::string_view v) {
@@ -244,7 +255,10 @@ std::string ApplyVerbose(Request& r, std::string_view) {
     return {};
 }
 
-// A new option is one more row.
+// A new option is one more row. The help of --style and --hue spells out
+// their ranges, which the checks below keep in step.
+static_assert(fractal::kColorStyleCount == 5, "--style's help names five styles");
+static_assert(fractal::kHueCount == 6, "--hue's help says 0-5");
 constexpr OptionSpec kOptions[] = {
     {"--center", "X,Y", "view centre (default -0.5,0)", ApplyCenter, Scope::Still},
     {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
