@@ -75,7 +75,8 @@ public:
         int32_t restMilliseconds;
     };
     static HiddenPass HiddenContentPass(bool clockShown) {
-        return clockShown ? HiddenPass{true, 33} : HiddenPass{false, 100};
+        constexpr int32_t kClockRestMilliseconds = static_cast<int32_t>(kFrameStartInterval * 1000);  // 33
+        return clockShown ? HiddenPass{true, kClockRestMilliseconds} : HiddenPass{false, 100};
     }
 
     enum class NextStep { Wait, ApplyFade, StartFrame };

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "fractal/backdrop.h"
 #include "fractal/pixel_composer.h"
+#include "tests/support/composition_fixtures.h"
 
 namespace fractal {
 namespace {
@@ -31,13 +31,7 @@ struct Picture {
 };
 
 RenderParams ViewOfHeight(double viewHeight, float brightness = 1.0f, float colorPhase = 0.3f) {
-    RenderParams view;
-    view.viewHeight = viewHeight;
-    view.brightness = brightness;
-    view.aspectRatio = static_cast<float>(kWidth) / kHeight;
-    view.colorPhase = colorPhase;
-    view.hueIndex = 2;
-    return view;
+    return testing_support::CompositionView(kWidth, kHeight, viewHeight, brightness, colorPhase);
 }
 
 TEST(PixelComposeTest, UnscaledCopySkipsBlackWhateverItsAlpha) {
@@ -108,13 +102,8 @@ protected:
 
     // The background at a pixel for the tint of phase 0.3, hue 2 and the rings at rest.
     static uint32_t Background(int32_t x, int32_t y) {
-        static const std::vector<uint16_t> map = BuildDistanceMap(kWidth, kHeight);
-        static const BackdropColors colors = [] {
-            BackdropColors table;
-            BuildBackdropColors(0.0f, BackdropTint(0.3f, 2), table);
-            return table;
-        }();
-        return colors[map[static_cast<size_t>(y) * kWidth + x]];
+        static const testing_support::RestingBackground background(kWidth, kHeight);
+        return background.At(x, y);
     }
 
     PixelComposer composer;

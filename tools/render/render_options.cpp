@@ -156,11 +156,12 @@ std::string ApplyStyle(Request& r, std::string_view v) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string names;
     for (int32_t i = 0; i < fractal::kColorStyleCount; ++i) {
-        if (lower == StyleOptionName(i)) {
+        const std::string name = StyleOptionName(i);
+        if (lower == name) {
             o.colorStyle = i;
             return {};
         }
-        names += (i ? ", " : "") + StyleOptionName(i);
+        names += (i ? ", " : "") + name;
     }
     if (const std::optional<int32_t> n = ParseBounded(v, 0, fractal::kColorStyleCount - 1)) {
         o.colorStyle = *n;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -42,7 +40,8 @@ void PostNewer(HWND dialog, const wchar_t* url) {
 }
 
 TEST(SettingsDialogUpdateTest, ShowsEachResultAndOpensOnlyWebAddresses) {
-    UniqueModule module(LoadLibraryExW(testing_support::ScreenSaverModulePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    UniqueModule module(LoadLibraryExW(testing_support::ScreenSaverModulePath().c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     ASSERT_TRUE(module);
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);

@@ -41,19 +41,18 @@ struct Posted {
 class UpdateCheckTest : public testing::Test {
 protected:
     void SetUp() override {
-        owner_.Reset(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
-        window_ = owner_.Get();
-        ASSERT_NE(window_, nullptr);
+        window_.Reset(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(window_);
         canned = CannedFeed{};
     }
     void TearDown() override {
-        owner_.Reset();
+        window_.Reset();
         SetCurrentUiLanguage(English);
     }
 
     std::unique_ptr<UpdateRequest> Request() const {
         auto request = std::make_unique<UpdateRequest>();
-        request->window = window_;
+        request->window = window_.Get();
         return request;
     }
 
@@ -62,17 +61,16 @@ protected:
         Posted posted;
         MSG message{};
         for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(1)) {
-            if (!PeekMessageW(&message, window_, UpdateResultMessage, UpdateResultMessage, PM_REMOVE)) continue;
+            if (!PeekMessageW(&message, window_.Get(), UpdateResultMessage, UpdateResultMessage, PM_REMOVE)) continue;
             posted = Posted{true, message.wParam, std::unique_ptr<UpdateInfo>(reinterpret_cast<UpdateInfo*>(message.lParam))};
             break;
         }
         Sleep(50);
-        EXPECT_FALSE(PeekMessageW(&message, window_, UpdateResultMessage, UpdateResultMessage, PM_NOREMOVE));
+        EXPECT_FALSE(PeekMessageW(&message, window_.Get(), UpdateResultMessage, UpdateResultMessage, PM_NOREMOVE));
         return posted;
     }
 
-    UniqueWindow owner_;
-    HWND window_ = nullptr;
+    UniqueWindow window_;
 };
 
 const std::string kNewer = R"({"html_url":"https:\/\/example.test\/o\/r\/releases\/tag\/v)" + kNewerVersion +
@@ -123,7 +121,7 @@ TEST_F(UpdateCheckTest, PostsLatestOrFailedWithoutARecord) {
 
 TEST_F(UpdateCheckTest, StartRunsTheCheckOnItsOwnThreadWithTheConfiguration) {
     canned.body = kNewer;
-    StartUpdateCheck(window_, L"feed.example.test", L"/repos/o/r/releases/latest", nullptr, CannedGet);
+    StartUpdateCheck(window_.Get(), L"feed.example.test", L"/repos/o/r/releases/latest", nullptr, CannedGet);
     Posted posted = WaitForResult();
     ASSERT_TRUE(posted.arrived);
     EXPECT_EQ(posted.result, static_cast<WPARAM>(UpdateIsAvailable));

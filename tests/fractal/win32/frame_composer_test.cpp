@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fractal/backdrop.h"
+#include "tests/support/composition_fixtures.h"
 #include "tests/support/gdi_test_support.h"
 
 namespace fractal {
@@ -17,13 +17,7 @@ constexpr uint32_t kGreen = 0xFF14B43Cu;
 constexpr uint32_t kBlue = 0xFF1E28DCu;
 
 RenderParams ViewOfHeight(double viewHeight, float brightness = 1.0f) {
-    RenderParams view;
-    view.viewHeight = viewHeight;
-    view.brightness = brightness;
-    view.aspectRatio = static_cast<float>(kWidth) / kHeight;
-    view.colorPhase = 0.3f;
-    view.hueIndex = 2;
-    return view;
+    return CompositionView(kWidth, kHeight, viewHeight, brightness);
 }
 
 // A composer, a shown frame and a target DIB standing in for the canvas.
@@ -43,13 +37,8 @@ protected:
     // The background the composer must show at a pixel, from the portable table
     // (the ring phase stays 0: these tests never advance it).
     uint32_t Background(int x, int y) {
-        static const std::vector<uint16_t> map = BuildDistanceMap(kWidth, kHeight);
-        static const BackdropColors colors = [] {
-            BackdropColors table;
-            BuildBackdropColors(0.0f, BackdropTint(0.3f, 2), table);
-            return table;
-        }();
-        return colors[map[static_cast<size_t>(y) * kWidth + x]];
+        static const RestingBackground background(kWidth, kHeight);
+        return background.At(x, y);
     }
 
     FrameComposer composer;

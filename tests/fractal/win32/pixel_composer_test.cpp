@@ -8,6 +8,7 @@
 #include "fractal/composition.h"
 #include "fractal/pixel_composer.h"
 #include "fractal/win32/frame_composer.h"
+#include "tests/support/composition_fixtures.h"
 #include "tests/support/gdi_test_support.h"
 
 namespace fractal {
@@ -20,13 +21,7 @@ constexpr int kHeight = 48;
 constexpr int kBlock = 8;
 
 RenderParams ViewOf(double viewHeight, float brightness, float colorPhase = 0.3f) {
-    RenderParams view;
-    view.viewHeight = viewHeight;
-    view.brightness = brightness;
-    view.aspectRatio = static_cast<float>(kWidth) / kHeight;
-    view.colorPhase = colorPhase;
-    view.hueIndex = 2;
-    return view;
+    return CompositionView(kWidth, kHeight, viewHeight, brightness, colorPhase);
 }
 
 // A frame of 8x8 blocks in many colours, every third block the black interior,
