@@ -2,6 +2,7 @@
 # and the benchmarks.
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
 add_test(NAME engine_includes_no_content COMMAND bash ${CMAKE_SOURCE_DIR}/tests/engine/engine_layering.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME changelog_names_the_version COMMAND bash ${CMAKE_SOURCE_DIR}/tests/changelog_test.sh ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
 add_test(NAME kernel_avx512_shares_no_code
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
 

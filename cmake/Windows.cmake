@@ -6,7 +6,12 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 add_compile_options(-Wa,-muse-unaligned-vector-move)
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
-set(WIN32_SYSTEM_LIBS comctl32 version shlwapi gdi32 msimg32 gdiplus dxgi uuid pdh winhttp ole32 shell32 user32 advapi32 winmm psapi)
+# The shipped programs import only DLLs that Windows always takes from the system
+# folder (and comctl32, which the manifest binds); the others are loaded from the
+# system folder at run time (engine/win32/system_library.h). Test programs may
+# import those directly.
+set(WIN32_SYSTEM_LIBS comctl32 shlwapi gdi32 uuid ole32 shell32 user32 advapi32)
+set(WIN32_TEST_LIBS version msimg32 gdiplus dxgi pdh winhttp winmm)
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS engine/win32/*.cpp fractal/win32/*.cpp)
 add_library(orbelle_win32 STATIC ${PLATFORM_SOURCES})
@@ -33,7 +38,7 @@ add_test(NAME windows.core_tests COMMAND core_tests)
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/app/*.cpp tests/engine/win32/*.cpp tests/fractal/win32/*.cpp)
 if(WIN32_TEST_SOURCES)
   add_executable(win32_tests ${WIN32_TEST_SOURCES})
-  target_link_libraries(win32_tests PRIVATE orbelle_win32 ${GTEST_LIBS})
+  target_link_libraries(win32_tests PRIVATE orbelle_win32 ${GTEST_LIBS} ${WIN32_TEST_LIBS})
   add_dependencies(win32_tests Orbelle)
   add_test(NAME windows.win32_tests COMMAND win32_tests)
   set_tests_properties(windows.win32_tests PROPERTIES
@@ -46,11 +51,16 @@ file(GLOB TEST_HELPER_SOURCES CONFIGURE_DEPENDS tests/helpers/*.cpp)
 foreach(source ${TEST_HELPER_SOURCES})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE orbelle_win32)
+  target_link_libraries(${name} PRIVATE orbelle_win32 ${WIN32_TEST_LIBS})
   target_link_options(${name} PRIVATE -municode)
   string(TOUPPER ${name} upper)
   list(APPEND E2E_HELPER_ENV "HELPER_${upper}=$<TARGET_FILE:${name}>")
 endforeach()
+
+# A DLL that marks where it was loaded, planted beside the module under system DLLs' names.
+add_library(planted_dll SHARED tests/planted_dll/planted_dll.cpp)
+set_target_properties(planted_dll PROPERTIES PREFIX "")
+list(APPEND E2E_HELPER_ENV "PLANTED_DLL=$<TARGET_FILE:planted_dll>")
 
 # Version resources for what compares versions in tests: the Windows test program and the
 # update probe carry the screen saver's own version; the stand-in modules play installed

@@ -10,8 +10,16 @@ void FramePacer::OpenUsageWindow(double now) {
     sampledThisWindow_ = false;
 }
 
-bool FramePacer::TakeUsageSample(double now) {
-    if (sampledThisWindow_ || !UsageWindowOver(now)) return false;
+bool FramePacer::TakeUsageSample(double now, bool contentShown) {
+    if (!UsageWindowOver(now)) return false;
+    if (!contentShown) {
+        // Also when this window was sampled while the content was still shown
+        // (the dialog hid it before a frame came): otherwise nothing would ever
+        // restart the window, and the figures would freeze.
+        RestartHiddenUsageWindow(now);
+        return true;
+    }
+    if (sampledThisWindow_) return false;
     sampledThisWindow_ = true;
     return true;
 }

@@ -38,14 +38,14 @@ public:
     // True once per usage window, on the first pass after its second: then the loop
     // samples the usage figures, over the whole window. (Sampling again on every pass
     // until the frame rate restarts the window would measure single passes of about
-    // a millisecond, below the resolution of the system's processor times.)
-    bool TakeUsageSample(double now);
-    // With the content hidden no frame rate is measured and the window restarts at once.
-    void RestartHiddenUsageWindow(double now);
+    // a millisecond, below the resolution of the system's processor times.) While the
+    // content is shown a collected frame restarts the window; while it is hidden no
+    // frame comes, so the window restarts with the sample and the frame rate is 0.
+    bool TakeUsageSample(double now, bool contentShown);
 
     void FrameStarted() { rendering_ = true; }
-    // Finished for the dialog or the exit: no longer in flight, but not collected for showing.
-    void FrameFinishedUnshown() { rendering_ = false; }
+    // Given up for the dialog or the exit: no longer in flight, and never collected.
+    void FrameAbandoned() { rendering_ = false; }
     // The content was initialised again: no frame of it has been collected yet.
     void ContentInitialised() { haveFrame_ = false; }
 
@@ -85,6 +85,8 @@ public:
     NextStep NextFrame(double now, float level, bool canApplyFade);
 
 private:
+    void RestartHiddenUsageWindow(double now);
+
     double screenshotInterval_;
     double sampleStart_ = 0;
     bool sampledThisWindow_ = false;

@@ -2,7 +2,7 @@
 
 namespace wsse {
 
-static_assert(SupportLine + 1 == kUiTextKeyCount, "every key has a column in the table");
+static_assert(UninstallFailed + 1 == kUiTextKeyCount, "every key has a column in the table");
 
 // The author's links, shared by every language's credit line (markup of the settings dialog's link control).
 #define ORBELLE_CREDIT_LINKS                                                                   \
@@ -380,6 +380,15 @@ TextTable<kUiTextKeyCount> UiText = {
         L"Wenn Ihnen Orbelle gefällt, unterstützen Sie gerne die Entwicklung:",  // German
         L"Si vous appréciez Orbelle, pensez à soutenir son développement :",  // French
         L"Si le gusta Orbelle, considere apoyar su desarrollo:",  // Spanish
+    },
+    {  // UninstallFailed
+        L"%s could not be uninstalled (error %lu).\nPlease try again with administrator privileges.",  // English
+        L"%s을(를) 제거하지 못했습니다(오류 %lu).\n관리자 권한으로 다시 시도하세요.",  // Korean
+        L"%s をアンインストールできませんでした (エラー %lu)。\n管理者権限でもう一度お試しください。",  // Japanese
+        L"无法卸载 %s（错误 %lu）。\n请以管理员权限重试。",  // Chinese
+        L"%s konnte nicht deinstalliert werden (Fehler %lu).\nBitte versuchen Sie es mit Administratorrechten erneut.",  // German
+        L"Impossible de désinstaller %s (erreur %lu).\nVeuillez réessayer avec des privilèges d'administrateur.",  // French
+        L"No se pudo desinstalar %s (error %lu).\nVuelva a intentarlo con privilegios de administrador.",  // Spanish
     },
 };
 

@@ -49,9 +49,10 @@ enum UiTextKey : int32_t {
     UnknownGpu = 38,
     CreditLine = 39,             // link-control markup, not a format
     SupportLine = 40,
+    UninstallFailed = 41,        // %s: product name; %lu: Win32 error code
 };
 
-constexpr int32_t kUiTextKeyCount = 41;
+constexpr int32_t kUiTextKeyCount = 42;
 
 // The shipped texts, one row per UiTextKey with a column per UiLanguage. Command-link captions
 // (the *Command keys) hold the link's title, a line break, then its note. An entry may be null in

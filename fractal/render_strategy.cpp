@@ -66,6 +66,17 @@ bool CPURenderStrategy::CanApplyFade() { return true; }
 
 void CPURenderStrategy::ApplyFade(float level, wsse::PixelView& canvas) { CopyToCanvas(level, canvas); }
 
+void CPURenderStrategy::AbandonFrame() {
+    std::unique_lock lock(mutex_);
+    // Every claim from now on comes back empty; a worker finishes only the
+    // chunk it holds, so the buffer is free once none is busy.
+    rowCount_ = 0;
+    workersIdle_.wait(lock, [this] { return busyWorkers_ == 0; });
+    rowsDone_ = 0;
+    frameActive_ = false;
+    params_ = nullptr;
+}
+
 void CPURenderStrategy::CopyToCanvas(float level, wsse::PixelView& canvas) const {
     // A canvas without pixels (its bitmap could not be made) or of another
     // size has no room for this frame; it keeps what it shows.
@@ -75,13 +86,20 @@ void CPURenderStrategy::CopyToCanvas(float level, wsse::PixelView& canvas) const
 
 void CPURenderStrategy::WorkerLoop() {
     while (WaitForWork()) {
-        for (RowChunk chunk = ClaimRowChunk(nextRow_, rowCount_); !chunk.Empty();
-             chunk = ClaimRowChunk(nextRow_, rowCount_)) {
-            if (!RenderRows(chunk)) return;
-            // Publishes the rows to the thread that sees rowsDone reach rowCount.
-            rowsDone_.fetch_add(chunk.last - chunk.first);
-        }
+        const bool finished = RenderClaimedChunks();
+        WorkDone();
+        if (!finished) return;
     }
+}
+
+bool CPURenderStrategy::RenderClaimedChunks() {
+    for (RowChunk chunk = ClaimRowChunk(nextRow_, rowCount_); !chunk.Empty();
+         chunk = ClaimRowChunk(nextRow_, rowCount_)) {
+        if (!RenderRows(chunk)) return false;
+        // Publishes the rows to the thread that sees rowsDone reach rowCount.
+        rowsDone_.fetch_add(chunk.last - chunk.first);
+    }
+    return true;
 }
 
 bool CPURenderStrategy::WaitForWork() {
@@ -89,7 +107,17 @@ bool CPURenderStrategy::WaitForWork() {
     // nextRow overshoots rowCount once a frame is handed out, which sends the
     // workers back here until the next StartFrame.
     workReady_.wait(lock, [this] { return !running_ || nextRow_ < rowCount_; });
-    return running_;
+    if (!running_) return false;
+    ++busyWorkers_;
+    return true;
+}
+
+void CPURenderStrategy::WorkDone() {
+    {
+        std::lock_guard lock(mutex_);
+        --busyWorkers_;
+    }
+    workersIdle_.notify_all();
 }
 
 bool CPURenderStrategy::RenderRows(RowChunk chunk) {

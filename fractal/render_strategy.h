@@ -26,6 +26,10 @@ public:
     virtual bool CanApplyFade() = 0;
     // Copies the last rendered pixels into the canvas scaled by `level`.
     virtual void ApplyFade(float level, wsse::PixelView& canvas) = 0;
+    // Gives up the frame in flight: no further rows are handed out, and the call
+    // returns once the rows already claimed are done. The frame is then no longer
+    // in flight and is never collected; the buffer holds it partly rendered.
+    virtual void AbandonFrame() = 0;
 };
 
 // Workers for n logical processors: max(1, 3n/4), leaving a quarter free.
@@ -68,6 +72,7 @@ public:
     bool IsRendering() override;
     bool CanApplyFade() override;
     void ApplyFade(float level, wsse::PixelView& canvas) override;
+    void AbandonFrame() override;
 
     int32_t ThreadCount() const { return threadCount_; }
     // Rows of the current frame finished so far, for progress displays.
@@ -75,8 +80,12 @@ public:
 
 private:
     void WorkerLoop();
-    // Waits for a frame with rows left to hand out; false once stopping.
+    // Waits for a frame with rows left to hand out; false once stopping. A worker
+    // counts as busy from leaving this wait until it calls WorkDone.
     bool WaitForWork();
+    void WorkDone();
+    // Renders chunks until the frame has none left; false if stopped in between.
+    bool RenderClaimedChunks();
     // Renders the chunk's rows; false if stopped in between.
     bool RenderRows(RowChunk chunk);
     void CopyToCanvas(float level, wsse::PixelView& canvas) const;
@@ -94,6 +103,8 @@ private:
     std::atomic<int32_t> rowsDone_{0};
     std::mutex mutex_;
     std::condition_variable workReady_;
+    int32_t busyWorkers_ = 0;  // guarded by mutex_
+    std::condition_variable workersIdle_;
     const RenderParams* params_ = nullptr;
     float logMaxIter_ = 0.0f;
 };

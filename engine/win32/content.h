@@ -29,7 +29,8 @@ public:
 
 // Everything the engine drives: the full-screen content, the settings dialog's
 // section and the preview factory. All calls come from the UI thread; StartFrame,
-// IsFrameReady and IsRendering never block. Slot order is fixed.
+// IsFrameReady and IsRendering never block. Slot order is fixed; operations
+// added later come last.
 class IScreenSaverContent {
 public:
     virtual ~IScreenSaverContent() = default;
@@ -65,6 +66,10 @@ public:
     virtual void FormatStatusText(wchar_t* buffer, int capacity, double fps) = 0;
     virtual std::unique_ptr<IPreviewContent>& CreatePreviewContent(std::unique_ptr<IPreviewContent>& out, int width,
                                                                    int height, bool forceCpu) = 0;
+    // Gives up the frame in flight without waiting for it to complete, so the
+    // run can end or open the dialog at once; it returns once the content's
+    // threads no longer touch the frame. The next StartFrame renders afresh.
+    virtual void AbandonFrame() = 0;
 };
 
 }  // namespace wsse

@@ -3,18 +3,38 @@
 #include <vector>
 
 #include "engine/command_line.h"
+#include "engine/win32/system_library.h"
 
 namespace wsse {
 
+namespace {
+
+struct VersionFunctions {
+    decltype(&::GetFileVersionInfoSizeW) getSize;
+    decltype(&::GetFileVersionInfoW) get;
+    decltype(&::VerQueryValueW) query;
+};
+
+const VersionFunctions* VersionLibrary() {
+    return LoadSystemFunctions<VersionFunctions>(L"version.dll", [](SystemModule& m, VersionFunctions& f) {
+        m.Find(f.getSize, "GetFileVersionInfoSizeW").Find(f.get, "GetFileVersionInfoW").Find(f.query, "VerQueryValueW");
+    });
+}
+
+}  // namespace
+
 bool ReadFileVersion(const wchar_t* path, FileVersion& version) {
+    const VersionFunctions* library = VersionLibrary();
+    if (!library) return false;
     DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    DWORD size = library->getSize(path, &ignored);
     if (size == 0) return false;
     std::vector<BYTE> data(size);
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (!GetFileVersionInfoW(path, 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info)
+    if (!library->get(path, 0, size, data.data()) ||
+        !library->query(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || !info ||
+        length < sizeof(VS_FIXEDFILEINFO) || info->dwSignature != VS_FFI_SIGNATURE)
         return false;
     version = FileVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS)};
     return true;

@@ -6,6 +6,7 @@
 #include "engine/win32/screenshot_files.h"
 #include "engine/win32/settings_dialog.h"
 #include "engine/win32/system_info_reader.h"
+#include "engine/win32/system_library.h"
 
 namespace wsse {
 
@@ -16,14 +17,32 @@ bool SameSettings(const EngineSettings& a, const EngineSettings& b) {
            a.ShowClock == b.ShowClock;
 }
 
+struct TimerFunctions {
+    decltype(&::timeBeginPeriod) beginPeriod;
+    decltype(&::timeEndPeriod) endPeriod;
+};
+
+const TimerFunctions* Timers() {
+    return LoadSystemFunctions<TimerFunctions>(L"winmm.dll", [](SystemModule& m, TimerFunctions& f) {
+        m.Find(f.beginPeriod, "timeBeginPeriod").Find(f.endPeriod, "timeEndPeriod");
+    });
+}
+
 // Sleep(1) would last a whole scheduler tick (about 15.6 ms) on Windows, which
 // would cap the loop far below its repaint rate; ask for 1 ms for the run.
 class TimerResolution {
 public:
-    TimerResolution() { timeBeginPeriod(1); }
-    ~TimerResolution() { timeEndPeriod(1); }
+    TimerResolution() : timers_(Timers()) {
+        if (timers_) timers_->beginPeriod(1);
+    }
+    ~TimerResolution() {
+        if (timers_) timers_->endPeriod(1);
+    }
     TimerResolution(const TimerResolution&) = delete;
     TimerResolution& operator=(const TimerResolution&) = delete;
+
+private:
+    const TimerFunctions* timers_;
 };
 
 }  // namespace
@@ -40,7 +59,10 @@ int FullScreenRun::Run(HINSTANCE instance) {
     TimerResolution resolution;
     while (Pass()) {
     }
-    FinishFrameInFlight();
+    // A screen saver vanishes at the first sign of the user: off the screen
+    // before anything waits, and the frame in flight is given up, not awaited.
+    window_.HideWindows();
+    AbandonFrameInFlight();
     Teardown();
     return exitCode_;
 }
@@ -98,7 +120,7 @@ bool FullScreenRun::Pass() {
 
     if (!showContent_) {
         // Clicks, the interactive exit and F2 wait until the content is shown again.
-        if (pacer_.Rendering()) FinishFrameInFlight();
+        if (pacer_.Rendering()) AbandonFrameInFlight();
         const FramePacer::HiddenPass pass = FramePacer::HiddenContentPass(showClock_);
         if (pass.repaint) Invalidate();
         Sleep(static_cast<DWORD>(pass.restMilliseconds));
@@ -147,17 +169,14 @@ void FullScreenRun::StartFrame() {
     pacer_.FrameStarted();
 }
 
-void FullScreenRun::FinishFrameInFlight() {
-    if (pacer_.Rendering() && content_.IsRendering()) {
-        while (!content_.IsFrameReady()) Sleep(1);
-        content_.FinishFrame();
-    }
-    pacer_.FrameFinishedUnshown();
+void FullScreenRun::AbandonFrameInFlight() {
+    if (pacer_.Rendering() && content_.IsRendering()) content_.AbandonFrame();
+    pacer_.FrameAbandoned();
 }
 
 void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
     window_.settingsRequested = false;
-    FinishFrameInFlight();
+    AbandonFrameInFlight();  // the dialog comes up at once; a new frame starts after it
     EngineSettings before = config_.settings;
     int signature = content_.GetSettingsSignature();
     bool clockWasShown = showClock_;
@@ -189,10 +208,9 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
 }
 
 void FullScreenRun::SampleUsage(double now) {
-    if (!pacer_.TakeUsageSample(now)) return;
+    if (!pacer_.TakeUsageSample(now, showContent_)) return;
     cpuUsage_ = SampleCpuUsage(cpuSampler_);
     if (config_.hasGpuRenderer && gpuQuery_.Ready()) gpuQuery_.Sample();
-    if (!showContent_) pacer_.RestartHiddenUsageWindow(now);
 }
 
 bool FullScreenRun::CollectFrame(double now) {

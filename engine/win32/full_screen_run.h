@@ -40,7 +40,7 @@ private:
     bool PumpMessages();
     void OpenSettingsDialog(HINSTANCE instance);
     void StartFrame();
-    void FinishFrameInFlight();
+    void AbandonFrameInFlight();
     void SampleUsage(double now);
     bool CollectFrame(double now);  // false when a screenshot run is complete
     void SaveTimedScreenshot();

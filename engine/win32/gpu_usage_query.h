@@ -9,10 +9,12 @@
 
 namespace wsse {
 
+void ClosePdhQuery(PDH_HQUERY query);  // also removes its counters
+
 struct PdhQueryTraits {
     using Handle = PDH_HQUERY;
     static PDH_HQUERY Invalid() { return nullptr; }
-    static void Close(PDH_HQUERY h) { PdhCloseQuery(h); }  // also removes its counters
+    static void Close(PDH_HQUERY h) { ClosePdhQuery(h); }
 };
 using UniquePdhQuery = Unique<PdhQueryTraits>;
 

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "engine/coverage_alpha.h"
+#include "engine/win32/blend_functions.h"
 #include "engine/ui_text.h"
 
 namespace wsse {
@@ -100,7 +101,7 @@ void InfoOverlay::ClearRows(int rows) const {
 
 void InfoOverlay::BlendRows(HDC canvasDc, int x, int rows) const {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(canvasDc, x, kOverlayTop, surface_.Width(), rows, surface_.Dc(), 0, 0, surface_.Width(), rows, blend);
+    AlphaBlendCopy(canvasDc, x, kOverlayTop, surface_.Width(), rows, surface_.Dc(), 0, 0, surface_.Width(), rows, blend);
 }
 
 }  // namespace wsse

@@ -8,6 +8,7 @@
 
 #include "engine/command_line.h"
 #include "engine/text_format.h"
+#include "engine/uninstall_outcome.h"
 #include "engine/ui_text.h"
 #include "engine/win32/handle.h"
 #include "engine/win32/system_folder_paths.h"
@@ -53,11 +54,13 @@ void UnregisterScreenSaver(const EngineConfig& config) {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
         return;
     UniqueKey desktop(raw);
-    wchar_t current[260] = {};
-    DWORD bytes = sizeof current - sizeof(wchar_t);
+    // A whole path of 260 units, and one more that stays zero whatever the value holds.
+    wchar_t current[kPathCapacity + 1] = {};
+    DWORD bytes = kPathCapacity * sizeof(wchar_t);
     DWORD type = 0;
     if (RegQueryValueExW(desktop.Get(), kScreenSaverValue, nullptr, &type, reinterpret_cast<BYTE*>(current), &bytes) !=
-        ERROR_SUCCESS)
+            ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
         return;
     bool ours = StrStrIW(current, config.scrFileName) ||
                 (config.otherScrFileName && StrStrIW(current, config.otherScrFileName));
@@ -71,16 +74,33 @@ bool DeleteWithRetry(const wchar_t* path) {
     return DeleteFileW(path) || !PathFileExistsW(path);
 }
 
-void DeleteAtRestart(const wchar_t* path) { MoveFileExW(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT); }
-
-void OpenScreenSaverSettings() {
-    ShellExecuteW(nullptr, L"open", L"control.exe", L"desk.cpl,,@ScreenSaver", nullptr, SW_SHOWNORMAL);
+// Deletes the file now, or schedules its deletion for the next restart.
+FileRemoval RemoveFile(const wchar_t* path, DWORD& error) {
+    if (DeleteWithRetry(path)) return FileRemoval::Deleted;
+    if (MoveFileExW(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return FileRemoval::DeletedAtRestart;
+    error = GetLastError();
+    return FileRemoval::Failed;
 }
 
-int ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type) {
+// By its full path: the elevated installer must not run whatever "control.exe"
+// the search order would find first.
+void OpenScreenSaverSettings(const SystemFolderPaths& paths) {
+    wchar_t control[kPathCapacity] = {};
+    if (FormatInto(control, kPathCapacity, L"%s\\control.exe", {paths.systemFolder}) < 0) return;
+    ShellExecuteW(nullptr, L"open", control, L"desk.cpl,,@ScreenSaver", nullptr, SW_SHOWNORMAL);
+}
+
+int ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type, unsigned long error = 0) {
     wchar_t text[512];
-    FormatInto(text, 512, GetUiText(key), {config.productName});
+    FormatInto(text, 512, GetUiText(key), {config.productName, error});
     return ShowTopmostMessage(config, text, type);
+}
+
+int ReportInstallFailure(const EngineConfig& config, unsigned long error) {
+    wchar_t text[512];
+    FormatInto(text, 512, GetUiText(InstallFailed), {error});
+    ShowTopmostMessage(config, text, MB_ICONERROR | MB_OK);
+    return 1;
 }
 
 }  // namespace
@@ -95,7 +115,11 @@ int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT typ
 int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments) {
     if (RunsElevated()) return -1;
     wchar_t path[kPathCapacity] = {};
-    GetModuleFileNameW(nullptr, path, kPathCapacity);
+    DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
+    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity)) {  // a cut path would start another file
+        ShowTopmostMessage(config, GetUiText(AdminRequired), MB_ICONERROR | MB_OK);
+        return 1;
+    }
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
     execute.lpVerb = L"runas";
@@ -128,27 +152,27 @@ void EndRunningInstances(const wchar_t* fileName) {
 }
 
 int InstallScreenSaver(const EngineConfig& config) {
+    SystemFolderPaths paths(config);
+    if (!paths.Complete()) return ReportInstallFailure(config, paths.error);
     EndRunningInstances(config.scrFileName);
     EndRunningInstances(config.otherScrFileName);
-    SystemFolderPaths paths(config);
     if (paths.HasOtherEdition() && PathFileExistsW(paths.otherEdition)) DeleteFileW(paths.otherEdition);
 
-    if (!CopyFileW(paths.module, paths.installed, FALSE)) {
-        wchar_t text[512];
-        FormatInto(text, 512, GetUiText(InstallFailed), {static_cast<unsigned long>(GetLastError())});
-        ShowTopmostMessage(config, text, MB_ICONERROR | MB_OK);
-        return 1;
-    }
+    if (!CopyFileW(paths.module, paths.installed, FALSE)) return ReportInstallFailure(config, GetLastError());
     RegisterScreenSaver(paths.installed);
     SetScreenSaverActive(true);
     if (config.silent) return 0;
     ShowProductMessage(config, InstallDone, MB_ICONINFORMATION | MB_OK);
-    OpenScreenSaverSettings();
+    OpenScreenSaverSettings(paths);
     return 0;
 }
 
 int UninstallScreenSaver(const EngineConfig& config) {
     SystemFolderPaths paths(config);
+    if (!paths.Complete()) {
+        ShowProductMessage(config, UninstallFailed, MB_ICONERROR | MB_OK, paths.error);
+        return 1;
+    }
     if (!config.silent && ShowProductMessage(config, UninstallConfirm, MB_ICONQUESTION | MB_YESNO) != IDYES) return 0;
     UnregisterScreenSaver(config);
     if (config.settingsKey) RegDeleteKeyW(HKEY_CURRENT_USER, config.settingsKey);
@@ -156,18 +180,15 @@ int UninstallScreenSaver(const EngineConfig& config) {
     if (HWND running = FindWindowW(nullptr, config.scrFileName)) PostMessageW(running, WM_CLOSE, 0, 0);
     Sleep(500);
 
-    bool deferred = false;
-    if (!DeleteWithRetry(paths.installed)) {
-        DeleteAtRestart(paths.installed);
-        deferred = true;
+    DWORD error = 0;
+    const FileRemoval installed = RemoveFile(paths.installed, error);
+    const FileRemoval otherEdition = paths.HasOtherEdition() ? RemoveFile(paths.otherEdition, error) : FileRemoval::Deleted;
+    const UninstallOutcome outcome = JudgeUninstall({installed, otherEdition});
+    if (!config.silent || outcome.shownWhenSilent) {
+        UINT icon = outcome.exitCode == 0 ? MB_ICONINFORMATION : MB_ICONERROR;
+        ShowProductMessage(config, outcome.message, icon | MB_OK, error);
     }
-    if (paths.HasOtherEdition() && !DeleteWithRetry(paths.otherEdition)) {
-        DeleteAtRestart(paths.otherEdition);
-        deferred = true;
-    }
-    if (!config.silent)
-        ShowProductMessage(config, deferred ? UninstalledAfterReboot : UninstallDone, MB_ICONINFORMATION | MB_OK);
-    return 0;
+    return outcome.exitCode;
 }
 
 }  // namespace wsse

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/coverage_alpha.h"
+#include "engine/win32/blend_functions.h"
 
 namespace wsse {
 
@@ -45,8 +46,8 @@ void Clock::DrawClock(HDC canvasDc, int renderWidth, int renderHeight) {
     lastTime_ = time;
 
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(canvasDc, static_cast<int>(motion_.x), static_cast<int>(motion_.y), surface_.Width(),
-               surface_.Height(), surface_.Dc(), 0, 0, surface_.Width(), surface_.Height(), blend);
+    AlphaBlendCopy(canvasDc, static_cast<int>(motion_.x), static_cast<int>(motion_.y), surface_.Width(),
+                   surface_.Height(), surface_.Dc(), 0, 0, surface_.Width(), surface_.Height(), blend);
 }
 
 void Clock::DrawClockFace(int hour, int minute, bool colonOn) const {

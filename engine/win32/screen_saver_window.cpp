@@ -110,6 +110,11 @@ void ScreenSaverWindow::RestartGracePeriod() {
     }
 }
 
+void ScreenSaverWindow::HideWindows() const {
+    for (const UniqueWindow& mirror : mirrorWindows) ShowWindow(mirror.Get(), SW_HIDE);
+    if (hwnd) ShowWindow(hwnd, SW_HIDE);
+}
+
 bool ScreenSaverWindow::PastGrace() const { return PastGracePeriod(GetTickCount(), startTick); }
 
 void ScreenSaverWindow::Exit() {

@@ -33,6 +33,8 @@ public:
     void CopyToMirrors(HDC canvasDc, int renderWidth, int renderHeight) const;
     // After the settings dialog: the grace period and the mouse origins start over.
     void RestartGracePeriod();
+    // Takes the main window and the mirror windows off the screen at once.
+    void HideWindows() const;
 
     bool emulated = false;
     MouseTracker mouse;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/win32/handle.h"
+#include "engine/win32/system_library.h"
 
 namespace wsse {
 
@@ -21,9 +22,20 @@ struct ComTraits {
 template <class Interface>
 using UniqueCom = Unique<ComTraits<Interface>>;
 
+struct DxgiFunctions {
+    decltype(&::CreateDXGIFactory) createFactory;
+};
+
+const DxgiFunctions* Dxgi() {
+    return LoadSystemFunctions<DxgiFunctions>(
+        L"dxgi.dll", [](SystemModule& m, DxgiFunctions& f) { m.Find(f.createFactory, "CreateDXGIFactory"); });
+}
+
+// Empty when there is no adapter to ask (the overlay then names none).
 std::wstring FirstAdapterDescription() {
+    const DxgiFunctions* dxgi = Dxgi();
     IDXGIFactory* rawFactory = nullptr;
-    if (FAILED(CreateDXGIFactory(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&rawFactory)))) return {};
+    if (!dxgi || FAILED(dxgi->createFactory(__uuidof(IDXGIFactory), reinterpret_cast<void**>(&rawFactory)))) return {};
     UniqueCom<IDXGIFactory> factory(rawFactory);
     IDXGIAdapter* rawAdapter = nullptr;
     if (FAILED(factory.Get()->EnumAdapters(0, &rawAdapter))) return {};

@@ -9,15 +9,43 @@
 #include "engine/ui_language.h"
 #include "engine/win32/file_version_reader.h"
 #include "engine/win32/handle.h"
+#include "engine/win32/system_library.h"
 
 namespace wsse {
 
 namespace {
 
+struct WinHttpFunctions {
+    decltype(&::WinHttpOpen) open;
+    decltype(&::WinHttpSetTimeouts) setTimeouts;
+    decltype(&::WinHttpConnect) connect;
+    decltype(&::WinHttpOpenRequest) openRequest;
+    decltype(&::WinHttpSetOption) setOption;
+    decltype(&::WinHttpSendRequest) sendRequest;
+    decltype(&::WinHttpReceiveResponse) receiveResponse;
+    decltype(&::WinHttpReadData) readData;
+    decltype(&::WinHttpCloseHandle) closeHandle;
+};
+
+const WinHttpFunctions* WinHttp() {
+    return LoadSystemFunctions<WinHttpFunctions>(L"winhttp.dll", [](SystemModule& m, WinHttpFunctions& f) {
+        m.Find(f.open, "WinHttpOpen")
+            .Find(f.setTimeouts, "WinHttpSetTimeouts")
+            .Find(f.connect, "WinHttpConnect")
+            .Find(f.openRequest, "WinHttpOpenRequest")
+            .Find(f.setOption, "WinHttpSetOption")
+            .Find(f.sendRequest, "WinHttpSendRequest")
+            .Find(f.receiveResponse, "WinHttpReceiveResponse")
+            .Find(f.readData, "WinHttpReadData")
+            .Find(f.closeHandle, "WinHttpCloseHandle");
+    });
+}
+
+// A handle exists only when the functions were found.
 struct InternetHandleTraits {
     using Handle = HINTERNET;
     static HINTERNET Invalid() { return nullptr; }
-    static void Close(HINTERNET h) { WinHttpCloseHandle(h); }
+    static void Close(HINTERNET h) { WinHttp()->closeHandle(h); }
 };
 using UniqueInternet = Unique<InternetHandleTraits>;
 
@@ -40,26 +68,28 @@ std::unique_ptr<UpdateInfo> MakeUpdateInfo(const ReleaseVerdict& verdict) {
 }  // namespace
 
 bool GetReleaseFeed(const UpdateRequest& request, std::string& body) {
-    UniqueInternet session(WinHttpOpen(request.userAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+    const WinHttpFunctions* http = WinHttp();
+    if (!http) return false;
+    UniqueInternet session(http->open(request.userAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                        WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session) return false;
-    WinHttpSetTimeouts(session.Get(), kNetworkTimeoutMs, kNetworkTimeoutMs, kNetworkTimeoutMs, kNetworkTimeoutMs);
-    UniqueInternet connection(WinHttpConnect(session.Get(), request.host, request.port, 0));
+    http->setTimeouts(session.Get(), kNetworkTimeoutMs, kNetworkTimeoutMs, kNetworkTimeoutMs, kNetworkTimeoutMs);
+    UniqueInternet connection(http->connect(session.Get(), request.host, request.port, 0));
     if (!connection) return false;
-    UniqueInternet get(WinHttpOpenRequest(connection.Get(), L"GET", request.path, nullptr, WINHTTP_NO_REFERER,
+    UniqueInternet get(http->openRequest(connection.Get(), L"GET", request.path, nullptr, WINHTTP_NO_REFERER,
                                           WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE));
     if (!get) return false;
     DWORD timeout = kNetworkTimeoutMs;
-    WinHttpSetOption(get.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &timeout, sizeof timeout);
-    if (!WinHttpSendRequest(get.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(get.Get(), nullptr))
+    http->setOption(get.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &timeout, sizeof timeout);
+    if (!http->sendRequest(get.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !http->receiveResponse(get.Get(), nullptr))
         return false;
 
     body.assign(kFeedBodyLimit, '\0');
     size_t held = 0;
     DWORD read = 0;
     while (held < kFeedBodyLimit &&
-           WinHttpReadData(get.Get(), body.data() + held, static_cast<DWORD>(kFeedBodyLimit - held), &read) &&
+           http->readData(get.Get(), body.data() + held, static_cast<DWORD>(kFeedBodyLimit - held), &read) &&
            read > 0)
         held += read;
     body.resize(held);

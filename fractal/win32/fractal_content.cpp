@@ -59,6 +59,11 @@ void FractalContent::FinishFrame() {
     KeepShownFrame();
 }
 
+void FractalContent::AbandonFrame() {
+    renderer.AbandonFrame();
+    frameInFlight = false;  // the shown frame stays the last completed one
+}
+
 // Copies the completed frame aside, so Draw can keep moving it while the next renders.
 void FractalContent::KeepShownFrame() {
     const wsse::Canvas& canvas = renderer.canvas;

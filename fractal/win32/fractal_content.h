@@ -61,6 +61,7 @@ public:
     void FormatStatusText(wchar_t* buffer, int capacity, double fps) override;
     std::unique_ptr<wsse::IPreviewContent>& CreatePreviewContent(std::unique_ptr<wsse::IPreviewContent>& out,
                                                                  int width, int height, bool forceCpu) override;
+    void AbandonFrame() override;
 
     // Where HandleClick writes its route log; empty (the default) means the
     // folder "interactive" beside the program file.

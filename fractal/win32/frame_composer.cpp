@@ -1,5 +1,6 @@
 #include "fractal/win32/frame_composer.h"
 
+#include "engine/win32/blend_functions.h"
 #include "fractal/composition.h"
 
 namespace fractal {
@@ -51,8 +52,8 @@ void FrameComposer::Compose(int width, int height, const wsse::DibSurface& shown
     if (placement.fit == ShownFrameFit::Hidden) return;
     if (placement.fit == ShownFrameFit::Stretched) SetStretchBltMode(target, HALFTONE);
     // The interior of the set is pure black, and nothing outside it is: the background shows through there.
-    TransparentBlt(target, placement.x, placement.y, placement.width, placement.height, shown.Dc(), 0, 0,
-                   shown.Width(), shown.Height(), kTransparentBlack);
+    wsse::TransparentCopy(target, placement.x, placement.y, placement.width, placement.height, shown.Dc(), 0, 0,
+                          shown.Width(), shown.Height(), kTransparentBlack);
 }
 
 void FrameComposer::PresentFaded(HDC dc, int width, int height, float level) {
@@ -60,7 +61,7 @@ void FrameComposer::PresentFaded(HDC dc, int width, int height, float level) {
     HDC scratch = backdropSurface_.Dc();
     FillBlack(scratch, width, height);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, FadeAlpha(level), 0};
-    AlphaBlend(scratch, 0, 0, width, height, composite_.Dc(), 0, 0, width, height, blend);
+    wsse::AlphaBlendCopy(scratch, 0, 0, width, height, composite_.Dc(), 0, 0, width, height, blend);
     BitBlt(dc, 0, 0, width, height, scratch, 0, 0, SRCCOPY);
 }
 

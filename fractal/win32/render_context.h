@@ -35,6 +35,9 @@ struct RenderContext {
     bool IsFrameReady() const { return !strategy || strategy->IsFrameReady(); }
     bool IsRendering() const { return strategy && strategy->IsRendering(); }
     void FinishFrame();  // copies the frame at full brightness
+    void AbandonFrame() const {
+        if (strategy) strategy->AbandonFrame();
+    }
     void ApplyFade(float level);
 };
 

@@ -30,20 +30,6 @@ command_links() {
   done
 }
 
-# Cancels the prompt with Esc. Wine's task dialog ignores Esc when it has no Cancel button
-# (Windows cancels it, as the dialog allows cancellation); there the close box, which ends
-# the dialog the same way, stands in for it.
-cancel_prompt() {
-  xdotool key Escape
-  scr_wait 2
-  [ "$SCR_CODE" = running ] || return 0
-  local id x y w h
-  id=$(wait_for_window Orbelle 5) || return 0
-  eval "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/G_\1=/p')"
-  xdotool mousemove $((G_X + G_WIDTH - 13)) $((G_Y + 10)) click 1
-  scr_wait 5
-}
-
 expect_prompt() {  # name, content text, action title, number of links
   start_prompt
   local texts links

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace wsse {
 namespace {
 
@@ -112,7 +114,7 @@ TEST(FramePacer, FrameRateOverTheUsageWindow) {
     EXPECT_NEAR(pacer.Fps(), 25.0, 1e-9);
     EXPECT_FALSE(pacer.UsageWindowOver(now + 0.5)) << "the window restarted with the frame rate";
 
-    pacer.RestartHiddenUsageWindow(now + 2.0);  // the content was hidden
+    EXPECT_TRUE(pacer.TakeUsageSample(now + 2.0, false));  // the content was hidden
     EXPECT_EQ(pacer.Fps(), 0.0);
     EXPECT_FALSE(pacer.UsageWindowOver(now + 2.5));
 }
@@ -127,7 +129,7 @@ TEST(FramePacer, OneUsageSamplePerWindow) {
     double lastSample = 0;
     for (int pass = 1; pass <= 3000; ++pass) {
         double now = pass * 0.001;
-        if (pacer.TakeUsageSample(now)) {
+        if (pacer.TakeUsageSample(now, true)) {
             EXPECT_GE(now - lastSample, 0.9) << "a sample spans most of a window";
             lastSample = now;
             ++samples;
@@ -135,10 +137,33 @@ TEST(FramePacer, OneUsageSamplePerWindow) {
         if (pass % 300 == 0) pacer.FrameCollected(now, 1.0f, true);
     }
     EXPECT_EQ(samples, 2);  // windows restarted by the frames at 1.2 s and 2.4 s
+}
 
-    pacer.RestartHiddenUsageWindow(3.0);  // hidden content: the window restarts at each sample
-    EXPECT_FALSE(pacer.TakeUsageSample(3.5));
-    EXPECT_TRUE(pacer.TakeUsageSample(4.0));
+// Hidden content collects no frames: the figures are sampled once a second all
+// the same, also when the window in progress was sampled while the content was
+// still shown (F1 came between that sample and the next frame, and the dialog hid it).
+TEST(FramePacer, HiddenContentSamplesOnceASecond) {
+    struct Case {
+        const char* name;
+        bool sampledBeforeHiding;
+    };
+    for (const Case& c : {Case{"hidden from a fresh window", false}, Case{"hidden after a sample", true}}) {
+        FramePacer pacer;
+        pacer.OpenUsageWindow(0.0);
+        pacer.Start(0.0);
+        if (c.sampledBeforeHiding) {
+            ASSERT_TRUE(pacer.TakeUsageSample(1.0, true));
+            EXPECT_FALSE(pacer.TakeUsageSample(1.2, true)) << "one sample per window while shown";
+        }
+        std::vector<double> samples;
+        for (int pass = 1; pass <= 50; ++pass) {  // 5 s of hidden passes, 100 ms apart
+            double now = 1.2 + pass * 0.1;
+            if (pacer.TakeUsageSample(now, false)) samples.push_back(now);
+        }
+        ASSERT_GE(samples.size(), 4u) << c.name;
+        for (size_t i = 1; i < samples.size(); ++i) EXPECT_NEAR(samples[i] - samples[i - 1], 1.0, 0.11) << c.name;
+        EXPECT_EQ(pacer.Fps(), 0.0) << c.name;
+    }
 }
 
 // Interval 1 s, frames every 40 ms: about one picture a second, only at full level.

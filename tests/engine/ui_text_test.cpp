@@ -111,7 +111,7 @@ TEST_F(GetUiTextTest, FollowsTheCurrentLanguage) {
 }
 
 TEST_F(GetUiTextTest, KeyOutsideTheTableGivesEmptyText) {
-    for (int key : {41, -1, 1000}) {
+    for (int key : {kUiTextKeyCount, -1, 1000}) {
         ASSERT_NE(GetUiText(key), nullptr);
         EXPECT_STREQ(GetUiText(key), L"") << key;
     }

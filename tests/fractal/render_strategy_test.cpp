@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -126,6 +127,50 @@ TEST(RenderStrategyTest, DestroyingWithAFrameInFlightStopsTheWorkers) {
         strategy->StartFrame(view, canvas);
         EXPECT_FALSE(strategy->IsFrameReady());
         strategy.reset();  // joins after at most one row per worker
+    }
+}
+
+// Abandoning a deep frame (every sample runs to the limit near the cusp) ends
+// it after at most the chunk each worker holds: no further rows are handed out,
+// and the next frame renders in full as if nothing had happened.
+TEST(RenderStrategyTest, AnAbandonedFrameHandsOutNoMoreRowsAndTheNextRendersInFull) {
+    const int32_t width = 16, height = 256;
+    const RenderParams deep = SmallView(-0.75, 0.0, 1e-9, 300000, width, height);
+    const RenderParams next = SmallView(-0.7436, 0.1318, 0.001, 900, width, height);
+    const std::vector<uint32_t> expected = RowByRow(next, width, height);
+    std::vector<uint32_t> canvasPixels(width * height);
+    wsse::PixelView canvas{canvasPixels.data(), width, height};
+    struct Case {
+        int32_t threads;
+        bool abandonTwice;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        CPURenderStrategy strategy;
+        strategy.StartThreads(width, height, c.threads);
+        strategy.AbandonFrame();  // nothing in flight: nothing happens
+        strategy.StartFrame(deep, canvas);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let the workers claim their chunks
+        strategy.AbandonFrame();
+        if (c.abandonTwice) strategy.AbandonFrame();
+        EXPECT_FALSE(strategy.IsRendering()) << c.threads;
+        EXPECT_TRUE(strategy.IsFrameReady()) << c.threads;
+        // The workers rest: nothing more is rendered into the buffer.
+        std::vector<uint32_t> partly(width * height);
+        wsse::PixelView partlyView{partly.data(), width, height};
+        strategy.ApplyFade(1.0f, partlyView);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::vector<uint32_t> later(width * height);
+        wsse::PixelView laterView{later.data(), width, height};
+        strategy.ApplyFade(1.0f, laterView);
+        EXPECT_EQ(partly, later) << c.threads;
+        const auto rendered = std::count_if(partly.begin(), partly.end(), [](uint32_t p) { return p != 0; });
+        EXPECT_LE(rendered, c.threads * 4 * width) << "at most one chunk per worker";
+
+        strategy.StartFrame(next, canvas);
+        WaitForFrame(strategy);
+        EXPECT_EQ(strategy.RowsDone(), height);
+        strategy.FinishFrame(next, canvas);
+        EXPECT_EQ(canvasPixels, expected) << c.threads << " threads";
     }
 }
 

@@ -55,6 +55,7 @@ public:
         std::fill_n(canvas_.Pixels(), static_cast<size_t>(canvas_.Width()) * canvas_.Height(), 0xFF000000u);
     }
     bool IsRendering() override { return worker_.joinable(); }
+    void AbandonFrame() override { JoinWorker(); }
     HDC GetCanvasDC() override { return canvas_.Dc(); }
     wsse::Canvas* GetCanvas() override { return &canvas_; }
     // The canvas still holds the previous paint's composition here, unless a frame

@@ -19,6 +19,7 @@
 #include "tools/render/interrupt.h"
 #include "tools/render/png_folder_sink.h"
 #include "tools/render/png_output.h"
+#include "tools/render/process_setup.h"
 #include "tools/render/progress_meter.h"
 #include "tools/render/raw_output.h"
 #include "tools/render/render_options.h"
@@ -151,6 +152,7 @@ int RunFlight(const render_tool::RenderOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    render_tool::PrepareProcess();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const render_tool::ParseResult parsed = render_tool::ParseRenderOptions(args);
     if (parsed.help) {

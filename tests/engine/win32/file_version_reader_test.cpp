@@ -10,9 +10,10 @@ namespace {
 TEST(ReadFileVersionTest, ReadsThisProgramsVersionResource) {
     FileVersion version;
     ASSERT_TRUE(ReadModuleFileVersion(version));
-    EXPECT_EQ(version.major, 1u);
-    EXPECT_EQ(version.minor, 3u);
-    EXPECT_EQ(version.build, 0u);
+    // The test program carries the project version, as the screen saver does.
+    EXPECT_EQ(version.major, static_cast<uint32_t>(VERSION_MAJOR));
+    EXPECT_EQ(version.minor, static_cast<uint32_t>(VERSION_MINOR));
+    EXPECT_EQ(version.build, static_cast<uint32_t>(VERSION_BUILD));
 }
 
 TEST(ReadFileVersionTest, LeavesTheRecordAloneForAFileWithoutVersion) {

@@ -50,6 +50,7 @@ public:
                                                            bool) override {
         return out;
     }
+    void AbandonFrame() override {}
 };
 
 }  // namespace wsse::testing_support

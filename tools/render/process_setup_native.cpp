@@ -1,0 +1,7 @@
+#include "tools/render/process_setup.h"
+
+namespace render_tool {
+
+void PrepareProcess() {}
+
+}  // namespace render_tool
