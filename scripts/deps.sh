@@ -7,6 +7,7 @@ packages=(
   ffmpeg
   wine64 wine xvfb xauth xdotool imagemagick fonts-wine x11-utils procps file
   tesseract-ocr tesseract-ocr-eng clang libclang-rt-dev python3 openssl
+  zip unzip osslsigncode git
 )
 missing=()
 for p in "${packages[@]}"; do

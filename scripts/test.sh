@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the portable
 # core natively (plain, AddressSanitizer+UBSan, ThreadSanitizer) and the Windows
-# build under wine on a private virtual display, end-to-end tests included.
+# build under wine on a private virtual display, end-to-end tests included, and
+# the release package built from a clean clone.
 #   scripts/test.sh                       every suite (what CI runs)
-#   scripts/test.sh native windows        only these (any of native asan tsan fuzz windows)
+#   scripts/test.sh native windows        only these (any of native asan tsan fuzz windows release)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 suites=("$@")
-((${#suites[@]})) || suites=(native asan tsan fuzz windows)
+((${#suites[@]})) || suites=(native asan tsan fuzz windows release)
 for suite in "${suites[@]}"; do
-  case $suite in native|asan|tsan|fuzz|windows) ;; *) echo "unknown suite: $suite (native asan tsan fuzz windows)" >&2; exit 2 ;; esac
+  case $suite in native|asan|tsan|fuzz|windows|release) ;; *) echo "unknown suite: $suite (native asan tsan fuzz windows release)" >&2; exit 2 ;; esac
 done
 
 "$root/scripts/deps.sh" || exit 1
 for suite in "${suites[@]}"; do
-  [ "$suite" = fuzz ] || "$root/scripts/build.sh" "$suite" || exit 1   # fuzz.sh builds its own
+  case $suite in fuzz|release) ;; *) "$root/scripts/build.sh" "$suite" || exit 1 ;; esac  # those build their own
 done
 
 source "$root/scripts/wine-session.sh"
@@ -44,6 +45,9 @@ for suite in "${suites[@]}"; do
       else
         failed+=("wine session")
       fi ;;
+    release)
+      echo "=== release package"
+      bash "$root/tests/release/test_release.sh" || failed+=("release package") ;;
   esac
 done
 

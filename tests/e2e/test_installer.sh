@@ -46,7 +46,9 @@ expect_code 0 /u /silent
 [ ! -e "$installed" ] || fail "the installed file is still there"
 reg_key_exists 'HKCU\Software\Orbelle' && fail "the settings key is still there"
 [ -z "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" ] || fail "this product's SCRNSAVE.EXE is still registered"
-pass "uninstall removes the file, the settings key and the registration"
+[ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] ||
+  fail "ScreenSaveActive is '$(reg_text "$DESKTOP_KEY" ScreenSaveActive)' after the uninstall"
+pass "uninstall removes the file, the settings key and the registration, and turns the screen saver off"
 
 expect_code 0 /install /silent
 wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d "$other_win" /f >/dev/null 2>&1
@@ -54,10 +56,18 @@ expect_code 0 /u /silent
 [ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$other_win" ] || fail "another product's screen saver was unregistered"
 pass "another product's screen saver stays registered"
 
-# A file in use is deleted at the next restart.
+# A file in use is deleted at the next restart, and the message says so.
 expect_code 0 /install /silent
 holder=$(start_holder hold_file.exe "$installed")
-expect_code 0 /u /silent
+scr_start /u
+wait_for_window Orbelle 30 >/dev/null || fail "no uninstall question"
+window_texts Orbelle click 6 >/dev/null  # Yes
+for i in $(seq 1 100); do window_texts Orbelle | grep -q 'deleted after reboot' && break; sleep 0.2; done
+window_texts Orbelle | grep -q 'Orbelle has been uninstalled.|Some files are in use and will be deleted after reboot.' ||
+  fail "not the restart message: $(window_texts Orbelle)"
+window_texts Orbelle click 1 >/dev/null  # OK
+scr_wait 10
+[ "$SCR_CODE" = 0 ] || fail "the uninstall of a file in use returned $SCR_CODE"
 pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null)
 echo "$pending" | grep -qi 'orbelle.scr' || fail "the file in use was not scheduled for deletion: $pending"
 kill "$holder"; gone_within "$holder" 5 || true

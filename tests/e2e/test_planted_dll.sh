@@ -5,10 +5,19 @@
 # only DLLs that Windows always takes from the system folder. Runs in a
 # throw-away wine prefix; wine is told to prefer a DLL found beside the program,
 # as Windows does for such names.
+#
+# Wine's own DLLs pull in some of these names beside the program, where the
+# Windows ones do not (Windows builds its system DLLs to load their own imports
+# from the system folder): wine's user32 imports version.dll before any of the
+# program's code runs, so under wine a planted version.dll loads into every
+# window program; and wine's themed controls (the task dialog, the settings
+# dialog) delay-load msimg32.dll the same way. So version.dll is not planted
+# (the import check covers it), and msimg32.dll only where the drawing is the
+# module's own: the install and the full-screen run, whose overlay and clock blend with it.
 source "$E2E_LIB"
 source "$(dirname "$0")/installer_lib.sh"
 : "${PLANTED_DLL:?}" "${HELPER_LOAD_BY_NAME:?}" "${ORBELLE_RENDER:?}"
-planted_names=(version winhttp dxgi pdh msimg32 winmm gdiplus)
+planted_names=(winhttp dxgi pdh msimg32 winmm gdiplus)
 
 # Static imports: the KnownDLLs, the C runtime, and comctl32 (bound by the manifest).
 known='^(kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|msvcrt|comctl32|psapi|ws2_32|imm32|rpcrt4|comdlg32|setupapi|shcore|combase|sechost)\.dll$'
@@ -80,11 +89,13 @@ for name in "${planted_names[@]}"; do
   wine "$app/load_by_name.exe" "$name.dll" </dev/null >/dev/null 2>&1
   [ -e "$app/$name.dll.loaded" ] || fail "the planted $name.dll is not loaded even by the ordinary search order"
   rm -f "$app/$name.dll.loaded"
-  for mode in install prompt settings fullscreen; do
+  modes=(install prompt settings fullscreen)
+  [ "$name" = msimg32 ] && modes=(install fullscreen)
+  for mode in "${modes[@]}"; do
     "run_mode_$mode"
     no_marker "$name" "$mode"
   done
   rm -f "$app/$name.dll"
-  pass "$name.dll planted beside Orbelle.exe: never loaded; install, prompt, settings and full screen work"
+  pass "$name.dll planted beside Orbelle.exe: never loaded; ${modes[*]} work"
 done
 export WINEDLLOVERRIDES=$base_overrides

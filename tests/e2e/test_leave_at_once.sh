@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The screen saver gets out of the way at once, also in the middle of a slow frame
+# (1920x1080, the stripe style on route 28 after half a minute of flight, where a
+# frame on this machine's one render worker takes up to seconds): F1 brings up the
+# settings dialog without waiting for the frame, and a mouse move takes the
+# picture off the screen and ends the process without waiting for it either.
+# Prints what it measured; the limits leave room for a busy machine.
+source "$E2E_LIB"
+own_display -screen 0 1920x1080x24
+
+now_ms() { date +%s%3N; }
+# Milliseconds until the command succeeds, polled every 10 ms; empty after the limit.
+ms_until() {  # limit in ms, command...
+  local limit=$1 start; shift
+  start=$(now_ms)
+  while (($(now_ms) - start < limit)); do
+    if "$@"; then echo $(($(now_ms) - start)); return 0; fi
+    sleep 0.01
+  done
+  return 1
+}
+no_mapped_window() { [ -z "$(xdotool search --onlyvisible --class 'orbelle' 2>/dev/null)" ]; }
+settings_shown() { [ -n "$(xdotool search --onlyvisible --name '^Orbelle Settings$' 2>/dev/null)" ]; }
+process_gone() { ! kill -0 "$SCR_PID" 2>/dev/null; }
+
+mouse_to 960 540
+scr_start /s /style:2 /route:28
+wait_for_mapped_window 20 || fail "no full-screen window"
+sleep 30
+
+xdotool key F1
+dialog_ms=$(ms_until 3000 settings_shown) || fail "F1 showed no settings dialog within 3 s"
+xdotool key Escape  # Cancel: the run goes on with a new frame
+sleep 5
+scr_alive || fail "cancelling the dialog ended the run"
+no_mapped_window && fail "the picture did not come back after the dialog"
+
+mouse_to 980 560  # the first move after the dialog only sets the origin
+sleep 0.5
+xdotool mousemove 1400 900
+unmap_ms=$(ms_until 3000 no_mapped_window) || fail "the window stayed on screen 3 s after the mouse moved"
+exit_ms=$(ms_until 5000 process_gone) || fail "the process was still running 5 s after the mouse moved"
+echo "measured: settings dialog after ${dialog_ms} ms, window off the screen after ${unmap_ms} ms, process ended after ${exit_ms} ms"
+((dialog_ms <= 1000)) || fail "the settings dialog took ${dialog_ms} ms"
+((unmap_ms <= 500)) || fail "the window took ${unmap_ms} ms to leave the screen"
+((exit_ms <= 2000)) || fail "the process took ${exit_ms} ms to end"
+scr_wait 2
+[ "$SCR_CODE" = 0 ] || fail "the run returned $SCR_CODE"
+pass "F1 and a mouse move get the screen saver out of the way at once"

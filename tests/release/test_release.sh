@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The release package, made from a clean clone of the committed tree:
+#  - two runs of scripts/release.sh give the same zip, and SHA256SUMS matches it;
+#  - the zip holds exactly Orbelle.scr, orbelle-render.exe, CHANGELOG.md, README.txt,
+#    and the module in it carries the project version;
+#  - signed with a certificate made here, osslsigncode verifies both programs, and the
+#    signed module still installs and runs under wine (a throw-away prefix).
+# Run by scripts/test.sh (suite "release") inside its wine session.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+version=$(sed -nE 's/^project\(Orbelle VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' "$root/CMakeLists.txt")
+zip_name=Orbelle-$version-win64.zip
+git clone -q "$root" "$work/clone" || fail "no clone"
+release=$work/clone/build/release
+
+make_release() {  # label, release.sh arguments...
+  local label=$1; shift
+  (cd "$work/clone" && scripts/release.sh "$@") >"$work/$label.log" 2>&1 ||
+    { tail -n 30 "$work/$label.log"; fail "release.sh $* failed"; }
+  [ -f "$release/$zip_name" ] || fail "release.sh $* made no $zip_name"
+  (cd "$release" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match $zip_name ($label)"
+  mkdir -p "$work/$label"
+  cp "$release/$zip_name" "$release/SHA256SUMS" "$work/$label/"
+}
+
+make_release first
+make_release second
+cmp -s "$work/first/$zip_name" "$work/second/$zip_name" ||
+  fail "two runs from one commit gave different zips: $(cat "$work/first/SHA256SUMS" "$work/second/SHA256SUMS")"
+pass "two runs give the same zip: $(cut -d' ' -f1 "$work/first/SHA256SUMS")"
+
+entries=$(unzip -Z1 "$work/first/$zip_name" | tr '\n' ' ')
+[ "$entries" = "Orbelle.scr orbelle-render.exe CHANGELOG.md README.txt " ] || fail "the zip holds: $entries"
+mkdir -p "$work/unpacked"
+unzip -q "$work/first/$zip_name" -d "$work/unpacked"
+file_version=$(strings -el "$work/unpacked/Orbelle.scr" | grep -A1 -x FileVersion | tail -n1)
+[ "$file_version" = "$version.0" ] || fail "the module reports version '$file_version', not $version.0"
+grep -q $'\r$' "$work/unpacked/README.txt" || fail "README.txt has no CRLF line ends"
+grep -q '^Orbelle on Windows' "$work/unpacked/README.txt" || fail "README.txt is not the Windows part of the README"
+pass "the zip holds the four files; the module reports $version"
+
+# A self-signed code-signing certificate, its password only in the environment.
+openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/CN=Orbelle release test" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null ||
+  fail "no test certificate"
+export ORBELLE_SIGN_PASSWORD=release-test-password
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/cert.pfx" \
+  -passout env:ORBELLE_SIGN_PASSWORD || fail "no test certificate file"
+make_release signed --sign "$work/cert.pfx"
+mkdir -p "$work/signed-files"
+unzip -q "$work/signed/$zip_name" -d "$work/signed-files"
+for program in Orbelle.scr orbelle-render.exe; do
+  osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed-files/$program" >"$work/verify.log" 2>&1 ||
+    { cat "$work/verify.log"; fail "osslsigncode does not accept the signed $program"; }
+done
+pass "osslsigncode accepts both signed programs"
+
+# The signed module still installs and runs.
+export ORBELLE_SCR=$work/signed-files/Orbelle.scr
+source "$root/tests/e2e/lib.sh"
+trap 'cleanup; rm -rf "$work"' EXIT  # lib.sh's own clean-up, and this test's folder
+throwaway_prefix -screen 0 800x600x24
+expect_code 0 /install /silent
+cmp -s "$ORBELLE_SCR" "$WINEPREFIX/drive_c/windows/system32/Orbelle.scr" || fail "the signed module was not installed"
+scr_start /s
+wait_for_mapped_window 20 || fail "the signed module shows no window"
+sleep 1
+scr_escape_and_expect_exit
+pass "the signed module installs and runs"
