@@ -31,3 +31,27 @@ if(ORBELLE_BENCH AND NOT ORBELLE_SANITIZE)
     target_link_libraries(orbelle_bench PRIVATE orbelle_core benchmark::benchmark benchmark::benchmark_main)
   endif()
 endif()
+
+# ---- the XScreenSaver module -------------------------------------------------
+# engine/x11/ is the X11 side of the engine, app/x11/ the module's entry point
+# and command line; tests/x11/ tests them without a display.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(X11_MODULE_DEPS REQUIRED IMPORTED_TARGET x11 xext cairo fontconfig libpci)
+file(GLOB X11_FRONT_END_SOURCES CONFIGURE_DEPENDS engine/x11/*.cpp app/x11/*.cpp)
+list(FILTER X11_FRONT_END_SOURCES EXCLUDE REGEX "app/x11/(main|processor_check)\\.cpp$")
+add_library(orbelle_x11 STATIC ${X11_FRONT_END_SOURCES})
+target_link_libraries(orbelle_x11 PUBLIC orbelle_core PkgConfig::X11_MODULE_DEPS)
+
+add_executable(orbelle app/x11/main.cpp app/x11/processor_check.cpp)
+target_link_libraries(orbelle PRIVATE orbelle_x11)
+# The check must be able to run on any x86-64: built for the base instruction set.
+set_source_files_properties(app/x11/processor_check.cpp PROPERTIES COMPILE_OPTIONS "-mno-avx;-mno-avx2;-mno-fma")
+
+file(GLOB X11_TEST_SOURCES CONFIGURE_DEPENDS tests/x11/*.cpp)
+if(X11_TEST_SOURCES)
+  add_executable(x11_tests ${X11_TEST_SOURCES})
+  target_link_libraries(x11_tests PRIVATE orbelle_x11 ${GTEST_LIBS})
+  gtest_discover_tests(x11_tests DISCOVERY_TIMEOUT 60)
+endif()
+add_executable(x11_test_window tests/linux/test_window.cpp)
+target_link_libraries(x11_test_window PRIVATE orbelle_x11)

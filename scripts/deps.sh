@@ -8,6 +8,8 @@ packages=(
   wine64 wine xvfb xauth xdotool imagemagick fonts-wine x11-utils procps file
   tesseract-ocr tesseract-ocr-eng clang libclang-rt-dev python3 openssl
   zip unzip osslsigncode git
+  libx11-dev libxext-dev libcairo2-dev libfontconfig-dev libpci-dev fonts-dejavu-core
+  xscreensaver qemu-user dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

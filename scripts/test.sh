@@ -2,20 +2,25 @@
 # Installs what is missing, builds everything and runs every test: the portable
 # core natively (plain, AddressSanitizer+UBSan, ThreadSanitizer) and the Windows
 # build under wine on a private virtual display, end-to-end tests included, and
-# the release package built from a clean clone.
+# the release package built from a clean clone, and the XScreenSaver module on
+# private Xvfb displays (with the real daemon).
 #   scripts/test.sh                       every suite (what CI runs)
-#   scripts/test.sh native windows        only these (any of native asan tsan fuzz windows release)
+#   scripts/test.sh native windows        only these (any of native asan tsan fuzz windows release linux)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 suites=("$@")
-((${#suites[@]})) || suites=(native asan tsan fuzz windows release)
+((${#suites[@]})) || suites=(native asan tsan fuzz windows release linux)
 for suite in "${suites[@]}"; do
-  case $suite in native|asan|tsan|fuzz|windows|release) ;; *) echo "unknown suite: $suite (native asan tsan fuzz windows release)" >&2; exit 2 ;; esac
+  case $suite in native|asan|tsan|fuzz|windows|release|linux) ;; *) echo "unknown suite: $suite (native asan tsan fuzz windows release linux)" >&2; exit 2 ;; esac
 done
 
 "$root/scripts/deps.sh" || exit 1
 for suite in "${suites[@]}"; do
-  case $suite in fuzz|release) ;; *) "$root/scripts/build.sh" "$suite" || exit 1 ;; esac  # those build their own
+  case $suite in
+    fuzz|release) ;;  # those build their own
+    linux) { "$root/scripts/build.sh" native && "$root/scripts/build.sh" asan; } || exit 1 ;;  # the module, and it under ASan
+    *) "$root/scripts/build.sh" "$suite" || exit 1 ;;
+  esac
 done
 
 source "$root/scripts/wine-session.sh"
@@ -45,6 +50,9 @@ for suite in "${suites[@]}"; do
       else
         failed+=("wine session")
       fi ;;
+    linux)
+      echo "=== XScreenSaver module (private Xvfb displays)"
+      bash "$root/tests/linux/run.sh" "$root/build/native" || failed+=("XScreenSaver module") ;;
     release)
       echo "=== release package"
       bash "$root/tests/release/test_release.sh" || failed+=("release package") ;;

@@ -35,3 +35,18 @@ TEST(Utf8Test, DecodesEveryLengthAndReplacesBrokenInput) {
 
 }  // namespace
 }  // namespace wsse
+
+namespace wsse {
+namespace {
+
+TEST(Utf8Test, EncodesEveryLengthAndReplacesWhatIsNoCodePoint) {
+    // A round trip through both directions keeps text of every sequence length.
+    const std::string text = "CPU: \xC2\xB9\xE2\x81\xB0 | \xF0\x9F\x8E\x89 z";
+    EXPECT_EQ(WideToUtf8(Utf8ToWide(text)), text);
+    EXPECT_EQ(WideToUtf8(L""), "");
+    std::wstring lone(1, static_cast<wchar_t>(0xDC00));
+    EXPECT_EQ(WideToUtf8(lone), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace wsse

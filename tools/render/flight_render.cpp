@@ -6,6 +6,7 @@
 
 #include "fractal/pixel_composer.h"
 #include "fractal/render_strategy.h"
+#include "fractal/view_log.h"
 #include "tools/render/interrupt.h"
 
 namespace render_tool {
@@ -68,13 +69,7 @@ private:
 }  // namespace
 
 void LogFrame(std::FILE* log, int64_t index, const FlightFrame& frame, float ripplePhase) {
-    const fractal::RenderParams& v = frame.view;
-    std::fprintf(log,
-                 "frame=%lld center=%.17g,%.17g height=%.17g iterations=%d style=%d hue=%u phase=%.9g "
-                 "level=%.9g ripple=%.9g route=%d\n",
-                 static_cast<long long>(index), v.centerX, v.centerY, v.viewHeight, v.maxIterations, v.colorStyle,
-                 v.hueIndex, static_cast<double>(v.colorPhase), static_cast<double>(v.brightness),
-                 static_cast<double>(ripplePhase), v.routeIndex);
+    fractal::WriteViewLine(log, index, frame.view, ripplePhase);
 }
 
 FlightResult RenderFlight(const FlightRun& run, FrameSink& sink, FrameProgress& progress) {

@@ -1,0 +1,106 @@
+// orbelle: the XScreenSaver module. It draws the screen saver's flight into
+// the window the daemon gives it (--root), a window given by id (the settings
+// program's preview), or a window of its own, until it is sent SIGTERM.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/x11/module_options.h"
+#include "engine/locale_language.h"
+#include "engine/x11/frame_presenter.h"
+#include "engine/x11/module_run.h"
+#include "engine/x11/stop_signal.h"
+#include "engine/x11/target_window.h"
+#include "engine/x11/x11_owners.h"
+#include "engine/x11/x_error_trap.h"
+#include "fractal/flight_content.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "orbelle: %s\n", message.c_str());
+    return code;
+}
+
+void ChooseLanguage() {
+    const std::string_view locale =
+        wsse::MessagesLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    wsse::SetCurrentUiLanguage(wsse::LanguageForLocale(locale));
+}
+
+// --root means the daemon's window when it names one.
+wsse::WindowChoice ChooseWindow(const orbelle_x11::ModuleOptions& options, Window& given) {
+    switch (options.target) {
+    case orbelle_x11::Target::OwnWindow:
+        return wsse::WindowChoice::Own;
+    case orbelle_x11::Target::WindowId:
+        given = options.windowId;
+        return wsse::WindowChoice::Existing;
+    case orbelle_x11::Target::Root:
+        break;
+    }
+    if (const std::optional<Window> daemon = wsse::DaemonWindow(std::getenv("XSCREENSAVER_WINDOW"))) {
+        given = *daemon;
+        return wsse::WindowChoice::Existing;
+    }
+    return wsse::WindowChoice::Root;
+}
+
+fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& options) {
+    fractal::FlightContentSetup setup;
+    setup.zoomSpeed = options.speed;
+    setup.colorStyleMode = options.style;
+    setup.forcedRoute = options.route;
+    // Always seeded, so that a flight seen in the log can be flown again.
+    setup.seed = options.seed ? *options.seed : static_cast<uint32_t>(std::random_device{}());
+    setup.threads = options.threads;
+    setup.holdAfterSeconds = options.holdAfter;
+    setup.viewLog = options.verbose ? stdout : nullptr;
+    return setup;
+}
+
+int RunModule(const orbelle_x11::ModuleOptions& options) {
+    wsse::UniqueDisplay display(XOpenDisplay(nullptr));
+    if (!display) return Fail("cannot open the display (is DISPLAY set?)", kExitFailure);
+    wsse::InstallXErrorHandler();
+
+    Window given = None;
+    const wsse::WindowChoice choice = ChooseWindow(options, given);
+    std::string error;
+    std::optional<wsse::TargetWindow> window = wsse::TargetWindow::Open(display.get(), choice, given, error);
+    if (!window) return Fail(error, kExitFailure);
+    if (!wsse::FramePresenter::VisualFits(window->GetVisual(), window->Depth())) {
+        return Fail("the window's visual is not 24-bit true colour", kExitFailure);
+    }
+
+    const fractal::FlightContentSetup setup = FlightSetupFor(options);
+    if (options.verbose) {
+        std::printf("seed=%u size=%dx%d\n", *setup.seed, window->Width(), window->Height());
+        std::fflush(stdout);
+    }
+    fractal::FlightContent content(window->Width(), window->Height(), setup);
+    wsse::ModuleRun run(display.get(), *window, content, {options.info, options.clock}, setup.viewLog);
+    return run.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wsse::CatchStopSignals();
+    const orbelle_x11::ParsedOptions parsed = orbelle_x11::ParseModuleOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::fputs(orbelle_x11::ModuleUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.options) return Fail(parsed.error, kExitUsage);
+    ChooseLanguage();
+    return RunModule(*parsed.options);
+}

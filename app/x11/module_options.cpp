@@ -1,0 +1,192 @@
+#include "app/x11/module_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "fractal/color_style.h"
+#include "fractal/fractal_settings.h"
+#include "fractal/routes.h"
+
+namespace orbelle_x11 {
+namespace {
+
+// An empty message means the value was taken.
+using Apply = std::string (*)(ModuleOptions&, std::string_view);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;  // empty: a switch without a value
+    std::string_view help;
+    Apply apply;
+};
+
+std::optional<int64_t> ParseInteger(std::string_view text, int base = 10) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
+
+// Reads a whole number in [low, high] into out, or says what the option takes.
+template <class T>
+std::string ApplyBounded(std::string_view name, std::string_view text, int64_t low, int64_t high, T& out) {
+    const std::optional<int64_t> value = ParseInteger(text);
+    if (!value || *value < low || *value > high) {
+        return std::string(name) + " expects a whole number from " + std::to_string(low) + " to " +
+               std::to_string(high) + ", got " + Quoted(text);
+    }
+    out = static_cast<T>(*value);
+    return {};
+}
+
+std::string ApplySpeed(ModuleOptions& o, std::string_view v) {
+    return ApplyBounded("--speed", v, fractal::kMinZoomSpeed, fractal::kMaxZoomSpeed, o.speed);
+}
+
+std::string ApplyStyle(ModuleOptions& o, std::string_view v) {
+    return ApplyBounded("--style", v, fractal::kAutoCycleMode, fractal::kMaxColorStyleMode, o.style);
+}
+
+std::string ApplyRoute(ModuleOptions& o, std::string_view v) {
+    return ApplyBounded("--route", v, 1, fractal::kRouteCount, o.route);
+}
+
+std::string ApplySeed(ModuleOptions& o, std::string_view v) {
+    uint32_t seed = 0;
+    std::string error = ApplyBounded("--seed", v, 0, UINT32_MAX, seed);
+    if (error.empty()) o.seed = seed;
+    return error;
+}
+
+std::string ApplyThreads(ModuleOptions& o, std::string_view v) { return ApplyBounded("--threads", v, 1, 256, o.threads); }
+
+std::string ApplyWindowId(ModuleOptions& o, std::string_view v) {
+    const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+    const std::optional<int64_t> id = hex ? ParseInteger(v.substr(2), 16) : ParseInteger(v);
+    if (!id || *id <= 0 || *id > UINT32_MAX) {
+        return "--window-id expects a window id (decimal or 0x hexadecimal), got " + Quoted(v);
+    }
+    o.target = Target::WindowId;
+    o.windowId = static_cast<unsigned long>(*id);
+    return {};
+}
+
+std::string ApplyHoldAfter(ModuleOptions& o, std::string_view v) {
+    double seconds = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) || !std::isfinite(seconds)) {
+        return "--hold-after expects seconds above 0, got " + Quoted(v);
+    }
+    o.holdAfter = seconds;
+    return {};
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"--root", "", "draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window",
+     [](ModuleOptions& o, std::string_view) { o.target = Target::Root; return std::string(); }},
+    {"--window-id", "ID", "draw into an existing window", ApplyWindowId},
+    {"--speed", "1-10", "zoom speed (default 8)", ApplySpeed},
+    {"--style", "0-5", "colour style: 0 cycles route by route (default), 1 smooth, 2 contour, 3 stripe, 4 TIA, 5 classic",
+     ApplyStyle},
+    {"--route", "1-39", "fly only this route (default: every route, shuffled)", ApplyRoute},
+    {"--info", "", "show the information text (default)",
+     [](ModuleOptions& o, std::string_view) { o.info = true; return std::string(); }},
+    {"--no-info", "", "hide the information text",
+     [](ModuleOptions& o, std::string_view) { o.info = false; return std::string(); }},
+    {"--clock", "", "show the clock (default)",
+     [](ModuleOptions& o, std::string_view) { o.clock = true; return std::string(); }},
+    {"--no-clock", "", "hide the clock",
+     [](ModuleOptions& o, std::string_view) { o.clock = false; return std::string(); }},
+    {"--seed", "N", "random seed of the flight, 0 to 4294967295 (default: a new one)", ApplySeed},
+    {"--threads", "N", "render workers (default: three quarters of the processors)", ApplyThreads},
+    {"--verbose", "", "print each completed frame's view",
+     [](ModuleOptions& o, std::string_view) { o.verbose = true; return std::string(); }},
+    {"--hold-after", "S", "hold the flight still after S seconds (for tests)", ApplyHoldAfter},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+// "-root" and "--root" are one option: XScreenSaver's own modules take one dash.
+std::string_view LongForm(std::string_view arg, std::string& storage) {
+    if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
+        storage.assign(1, '-');
+        storage.append(arg);
+        return storage;
+    }
+    return arg;
+}
+
+}  // namespace
+
+ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    ModuleOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string storage;
+        std::string_view arg = LongForm(args[i], storage);
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        }
+        std::optional<std::string_view> inlineValue;
+        if (const size_t equals = arg.find('='); equals != std::string_view::npos) {
+            inlineValue = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        const OptionSpec* spec = FindOption(arg);
+        if (!spec) {
+            result.error = "unknown option " + Quoted(args[i]);
+            return result;
+        }
+        std::string_view value;
+        if (!spec->value.empty()) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = std::string(spec->name) + " expects a value (" + std::string(spec->value) + ")";
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = std::string(spec->name) + " takes no value";
+            return result;
+        }
+        if (std::string error = spec->apply(options, value); !error.empty()) {
+            result.error = std::move(error);
+            return result;
+        }
+    }
+    result.options = options;
+    return result;
+}
+
+std::string ModuleUsage() {
+    std::string text =
+        "Usage: orbelle [options]\n"
+        "An endless zoom into the Mandelbrot set, as an XScreenSaver module. Without\n"
+        "--root or --window-id it opens a window of its own (Esc or q ends it).\n\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left(2, ' ');
+        left.append(spec.name);
+        if (!spec.value.empty()) left.append(1, ' ').append(spec.value);
+        left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
+        text.append(left).append(spec.help).append(1, '\n');
+    }
+    return text;
+}
+
+}  // namespace orbelle_x11

@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+#include "engine/ui_language.h"
+
+namespace wsse {
+
+// The UI language of a POSIX locale name such as "de_DE.UTF-8" or "zh_TW":
+// its language code picks one of the seven languages; anything else
+// (including "C" and "POSIX") is English.
+UiLanguage LanguageForLocale(std::string_view localeName);
+
+// The locale that decides the language of messages: the first set of LC_ALL,
+// LC_MESSAGES and LANG, as the C library takes them. Null values count as unset.
+std::string_view MessagesLocale(const char* lcAll, const char* lcMessages, const char* lang);
+
+}  // namespace wsse

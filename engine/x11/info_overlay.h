@@ -1,0 +1,39 @@
+#pragma once
+#include <cairo/cairo.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/overlay_layout.h"
+#include "engine/system_info.h"
+#include "engine/x11/coverage_surface.h"
+
+namespace wsse {
+
+// The drifting information lines of the module, drawn with cairo by the
+// Windows overlay's rules (engine/overlay_layout.h): processor with its
+// usage, adapter and size, and the status line, in a bold monospaced font,
+// with the same outline shadow and the same alpha levels. There is no
+// settings key in a module, so the settings hint is left out.
+class InfoOverlay {
+public:
+    // Lays the overlay out for the render size; now is the loop's time, from which it drifts.
+    void Setup(int32_t renderWidth, int32_t renderHeight, const SystemInfo& info, double now);
+    void Draw(cairo_t* canvas, const wchar_t* statusText, double cpuUsage, double now);
+
+private:
+    void SelectFont(cairo_t* context) const;
+    void DrawPass(std::span<const std::string> lines, int32_t originX, int32_t originY);
+
+    CoverageSurface surface_;
+    std::string family_;
+    int32_t fontHeight_ = 0;
+    int32_t driftRange_ = 0;
+    double startTime_ = 0;
+    double ascent_ = 0;
+    wchar_t cpuLine_[kOverlayLineCapacity] = {};
+    wchar_t gpuLine_[kOverlayLineCapacity] = {};
+};
+
+}  // namespace wsse

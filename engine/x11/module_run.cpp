@@ -1,0 +1,135 @@
+#include "engine/x11/module_run.h"
+
+#include <iterator>
+#include <thread>
+
+#include "engine/x11/coverage_surface.h"
+#include "engine/x11/linux_system_info.h"
+#include "engine/x11/stop_signal.h"
+
+namespace wsse {
+
+ModuleRun::ModuleRun(Display* display, TargetWindow& window, IPixelContent& content, ModuleLook look,
+                     std::FILE* log)
+    : display_(display),
+      window_(window),
+      content_(content),
+      presenter_(display, window.Id(), window.GetVisual(), window.Depth()),
+      look_(look),
+      log_(log) {}
+
+int ModuleRun::Run() {
+    if (!presenter_.Resize(window_.Width(), window_.Height())) return 1;
+    if (log_) std::fprintf(log_, "presenting with %s\n", presenter_.UsesSharedMemory() ? "MIT-SHM" : "XPutImage");
+    if (look_.info) GatherSystemInfo(systemInfo_);
+    SetUpOverlayAndClock(Now());
+    pacer_.OpenUsageWindow(Now());
+    CpuTimes baseline;
+    if (ReadSystemTimes(baseline)) cpuSampler_.Baseline(baseline);
+    content_.Update(0);
+    content_.StartFrame(Now());
+    pacer_.FrameStarted();
+    pacer_.Start(Now());
+    while (Pass()) {
+    }
+    AbandonFrameInFlight();
+    return 0;
+}
+
+bool ModuleRun::Pass() {
+    if (StopRequested()) return false;
+    const WindowEvents events = window_.Pump();
+    if (events.quit) return false;
+    if (events.resized) FollowResize();
+
+    const double now = Now();
+    const double dt = pacer_.TakeAnimationStep(now);
+    SampleUsage(now);
+    if (pacer_.Rendering() && content_.IsFrameReady()) CollectFrame(now);
+    const float level = AdvanceAnimation(dt);
+    if (pacer_.ContinuousRepaintDue(now, level, true)) repaint_ = true;
+    StartNextFrame(now);
+    if (repaint_) Paint(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+double ModuleRun::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// The flight goes on at the new size; the frame in flight was of the old one.
+void ModuleRun::FollowResize() {
+    AbandonFrameInFlight();
+    content_.Resize(window_.Width(), window_.Height());
+    presenter_.Resize(window_.Width(), window_.Height());
+    SetUpOverlayAndClock(Now());
+    repaint_ = true;
+}
+
+// Both are laid out for the render size, which is the window's.
+void ModuleRun::SetUpOverlayAndClock(double now) {
+    if (look_.info) overlay_.Setup(window_.Width(), window_.Height(), systemInfo_, now);
+    if (look_.clock) clock_.Setup(window_.Width(), window_.Height(), now);
+}
+
+void ModuleRun::SampleUsage(double now) {
+    if (!look_.info || !pacer_.TakeUsageSample(now, true)) return;
+    CpuTimes times;
+    if (ReadSystemTimes(times)) cpuSampler_.Sample(times);
+}
+
+void ModuleRun::CollectFrame(double now) {
+    content_.FinishFrame(now);
+    const FramePacer::Collected collected = pacer_.FrameCollected(now, content_.GetFadeLevel(), true);
+    if (collected.repaint) repaint_ = true;
+}
+
+// Advances the animation unless a fade waits for its frame; returns the fade
+// level to pace repaints with.
+float ModuleRun::AdvanceAnimation(double dt) {
+    const float before = content_.GetFadeLevel();
+    if (!pacer_.MayAdvance(before)) return before;
+    content_.Update(dt);
+    const float after = content_.GetFadeLevel();
+    if (pacer_.Advanced(before, after, content_.CanApplyFade())) repaint_ = true;
+    return after;
+}
+
+void ModuleRun::StartNextFrame(double now) {
+    switch (pacer_.NextFrame(now, content_.GetFadeLevel(), content_.CanApplyFade())) {
+    case FramePacer::NextStep::Wait:
+        return;
+    case FramePacer::NextStep::ApplyFade:
+        // The composer fades the last picture itself; the fade only needs showing.
+        repaint_ = true;
+        return;
+    case FramePacer::NextStep::StartFrame:
+        content_.StartFrame(now);
+        return;
+    }
+}
+
+// The picture, then the clock, then the information lines, as on Windows.
+void ModuleRun::Paint(double now) {
+    repaint_ = false;
+    const PixelView canvas = presenter_.Pixels();
+    if (!canvas.pixels) return;
+    content_.Draw(canvas);
+    if (look_.clock || look_.info) {
+        CanvasContext context(canvas.pixels, canvas.width, canvas.height);
+        if (look_.clock) clock_.Draw(context.Get(), canvas.width, canvas.height, now);
+        if (look_.info) {
+            content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
+            overlay_.Draw(context.Get(), statusText_, cpuSampler_.Percent(), now);
+        }
+    }
+    presenter_.Present();
+}
+
+void ModuleRun::AbandonFrameInFlight() {
+    if (pacer_.Rendering()) content_.AbandonFrame();
+    pacer_.FrameAbandoned();
+}
+
+}  // namespace wsse

@@ -1,0 +1,100 @@
+# Shared by the module's end-to-end tests: a private Xvfb, the module started
+# and looked at with ImageMagick. Sourced by each test_*.sh; run.sh passes the
+# build folder in ORBELLE_BUILD.
+set -u
+
+LINUX_TESTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+: "${ORBELLE_BUILD:?ORBELLE_BUILD must name the native build folder}"
+ORBELLE=$ORBELLE_BUILD/orbelle
+TEST_TMP=$(mktemp -d)
+chmod 755 "$TEST_TMP"
+MODULE_PID=
+XVFB_PID=
+HELPER_PIDS=()
+
+cleanup() {
+  [ -n "$MODULE_PID" ] && kill "$MODULE_PID" 2>/dev/null
+  for pid in "${HELPER_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$TEST_TMP"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+# A private Xvfb with a black root window: start_display WxH [Xvfb options...].
+# Without -auth, so that another user (the daemon's) may connect.
+start_display() {
+  local size=$1; shift
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br "$@" 3>"$TEST_TMP/display" </dev/null >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$TEST_TMP/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$TEST_TMP/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$TEST_TMP/display")"
+}
+
+# Starts the module in the background with the given options; its output goes to $TEST_TMP/module.log.
+start_module() {
+  "$ORBELLE" "$@" >"$TEST_TMP/module.log" 2>"$TEST_TMP/module.err" &
+  MODULE_PID=$!
+}
+
+# Waits up to $1 seconds for the module's log to name $2 completed frames.
+wait_for_frames() {
+  local seconds=$1 count=$2
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(grep -c '^frame=' "$TEST_TMP/module.log" 2>/dev/null)" -ge "$count" ] && return 0
+    kill -0 "$MODULE_PID" 2>/dev/null || fail "the module ended early: $(cat "$TEST_TMP/module.err")"
+    sleep 0.1
+  done
+  fail "fewer than $count frames in $seconds s"
+}
+
+# Ends the module with SIGTERM; fails unless it exits 0 within $1 milliseconds.
+# STOP_MS is then the milliseconds it took.
+stop_module_within() {
+  local limit=$1 start end status
+  start=$(date +%s%N)
+  kill -TERM "$MODULE_PID"
+  wait "$MODULE_PID"
+  status=$?
+  end=$(date +%s%N)
+  MODULE_PID=
+  local took=$(((end - start) / 1000000))
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+  [ "$took" -le "$limit" ] || fail "took $took ms to end after SIGTERM (limit $limit ms)"
+  STOP_MS=$took
+}
+
+# A black W x H window of a helper at (100, 100); WINDOW_ID is then its id.
+make_test_window() {
+  "$ORBELLE_BUILD/x11_test_window" "$1" "$2" >"$TEST_TMP/window.id" 2>/dev/null &
+  HELPER_PIDS+=($!)
+  for _ in $(seq 50); do
+    [ -s "$TEST_TMP/window.id" ] && break
+    sleep 0.1
+  done
+  WINDOW_ID=$(cat "$TEST_TMP/window.id")
+  [ -n "$WINDOW_ID" ] || fail "no test window"
+}
+
+# Mean brightness (0..1) of a picture, or of one region of it (WxH+X+Y).
+mean_of() {
+  local crop=()
+  [ $# -ge 2 ] && crop=(-crop "$2" +repage)
+  convert "$1" "${crop[@]}" -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# Whether two pictures differ by more than a trace: the share of pixels that differ.
+difference_share() {
+  compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | awk -v n="$(identify -format '%[fx:w*h]' "$1")" '{ print $1 / n }'
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A bad option value: one line naming the option and its range, exit 2.
+# A processor without AVX2 (an emulated Nehalem): one line, exit 1, no illegal instruction.
+source "$(dirname "$0")/lib.sh"
+
+while IFS='|' read -r args message; do
+  # shellcheck disable=SC2086
+  "$ORBELLE" $args >"$TEST_TMP/out" 2>"$TEST_TMP/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "$args: exit status $status, not 2"
+  [ "$(cat "$TEST_TMP/err")" = "orbelle: $message" ] || fail "$args: said '$(cat "$TEST_TMP/err")'"
+done <<'CASES'
+--speed 11|--speed expects a whole number from 1 to 10, got '11'
+--style 9|--style expects a whole number from 0 to 5, got '9'
+--route 0|--route expects a whole number from 1 to 39, got '0'
+--seed -1|--seed expects a whole number from 0 to 4294967295, got '-1'
+--fast|unknown option '--fast'
+CASES
+pass "bad values: exit 2 and the option's range"
+
+qemu-x86_64 -cpu Nehalem "$ORBELLE" --help >"$TEST_TMP/out" 2>"$TEST_TMP/err"
+status=$?
+[ "$status" -eq 1 ] || fail "on a Nehalem: exit status $status, not 1 ($(cat "$TEST_TMP/err"))"
+[ "$(cat "$TEST_TMP/err")" = "orbelle: this processor lacks AVX2 and FMA, which Orbelle needs" ] ||
+  fail "on a Nehalem it said '$(cat "$TEST_TMP/err")'"
+[ -s "$TEST_TMP/out" ] && fail "on a Nehalem it went on to print: $(head -1 "$TEST_TMP/out")"
+pass "on a processor without AVX2: one line and exit 1"

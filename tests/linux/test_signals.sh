@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SIGTERM or SIGINT during a frame ends the module at once with exit 0, the
+# frame given up; Esc ends its own window.
+source "$(dirname "$0")/lib.sh"
+
+start_display 1280x720
+# One worker at full size: frames take long, so the signal comes in the middle of one.
+start_module --route 28 --threads 1 --verbose
+wait_for_frames 60 5
+sleep 3
+stop_module_within 400
+pass "SIGTERM during a frame: exit 0 after $STOP_MS ms"
+
+start_module --route 28 --threads 1 --verbose
+wait_for_frames 60 2
+kill -INT "$MODULE_PID"
+wait "$MODULE_PID"
+status=$?
+MODULE_PID=
+[ "$status" -eq 0 ] || fail "exit status $status after SIGINT"
+pass "SIGINT: exit 0"
+
+start_module --route 28 --verbose
+wait_for_frames 60 2
+xdotool key --window "$(xdotool search --name "^Orbelle$" 2>/dev/null | head -1)" Escape 2>/dev/null
+for _ in $(seq 50); do
+  kill -0 "$MODULE_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$MODULE_PID" 2>/dev/null && fail "Esc did not end the window"
+wait "$MODULE_PID"
+status=$?
+MODULE_PID=
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+pass "Esc ends its own window with exit 0"

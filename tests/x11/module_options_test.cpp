@@ -1,0 +1,90 @@
+#include "app/x11/module_options.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/x11/target_window.h"
+
+namespace orbelle_x11 {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) { return ParseModuleOptions(args); }
+
+TEST(ModuleOptions, DefaultsAreTheScreenSaversOwn) {
+    const ParsedOptions parsed = Parse({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->target, Target::OwnWindow);
+    EXPECT_EQ(parsed.options->speed, 8);
+    EXPECT_EQ(parsed.options->style, 0);
+    EXPECT_EQ(parsed.options->route, 0);
+    EXPECT_TRUE(parsed.options->info);
+    EXPECT_TRUE(parsed.options->clock);
+    EXPECT_FALSE(parsed.options->seed);
+}
+
+TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
+    const ParsedOptions parsed = Parse({"-root", "--speed=3", "--style", "2", "--route", "28", "--no-info",
+                                        "-no-clock", "--seed", "4294967295", "--threads", "2", "--hold-after", "1.5"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const ModuleOptions& o = *parsed.options;
+    EXPECT_EQ(o.target, Target::Root);
+    EXPECT_EQ(o.speed, 3);
+    EXPECT_EQ(o.style, 2);
+    EXPECT_EQ(o.route, 28);
+    EXPECT_FALSE(o.info);
+    EXPECT_FALSE(o.clock);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.threads, 2);
+    EXPECT_DOUBLE_EQ(o.holdAfter, 1.5);
+}
+
+TEST(ModuleOptions, TheLastOfInfoAndNoInfoWins) {
+    EXPECT_TRUE(Parse({"--no-info", "--info"}).options->info);
+    EXPECT_FALSE(Parse({"--clock", "--no-clock"}).options->clock);
+}
+
+TEST(ModuleOptions, WindowIdInDecimalOrHex) {
+    EXPECT_EQ(Parse({"--window-id", "0x2a00007"}).options->windowId, 0x2a00007u);
+    EXPECT_EQ(Parse({"-window-id", "44040199"}).options->windowId, 44040199u);
+    EXPECT_EQ(Parse({"--window-id", "0x2a00007"}).options->target, Target::WindowId);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class BadOption : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOption, NamesTheOptionAndItsRange) {
+    const ParsedOptions parsed = Parse(GetParam().args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOption,
+    testing::Values(BadCase{{"--speed", "11"}, "--speed expects a whole number from 1 to 10, got '11'"},
+                    BadCase{{"--speed", "0"}, "--speed expects a whole number from 1 to 10, got '0'"},
+                    BadCase{{"--style", "6"}, "--style expects a whole number from 0 to 5, got '6'"},
+                    BadCase{{"--style", "-1"}, "--style expects a whole number from 0 to 5, got '-1'"},
+                    BadCase{{"--route", "40"}, "--route expects a whole number from 1 to 39, got '40'"},
+                    BadCase{{"--route", "x"}, "--route expects a whole number from 1 to 39, got 'x'"},
+                    BadCase{{"--seed", "4294967296"},
+                            "--seed expects a whole number from 0 to 4294967295, got '4294967296'"},
+                    BadCase{{"--window-id", "zz"}, "--window-id expects a window id (decimal or 0x hexadecimal), got 'zz'"},
+                    BadCase{{"--speed"}, "--speed expects a value (1-10)"},
+                    BadCase{{"--info=1"}, "--info takes no value"},
+                    BadCase{{"--zoom", "3"}, "unknown option '--zoom'"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(DaemonWindow, ReadsTheIdTheDaemonExports) {
+    EXPECT_EQ(wsse::DaemonWindow("0x1e00003"), Window{0x1e00003});
+    EXPECT_EQ(wsse::DaemonWindow("31457283"), Window{31457283});
+    EXPECT_FALSE(wsse::DaemonWindow(nullptr));
+    EXPECT_FALSE(wsse::DaemonWindow(""));
+    EXPECT_FALSE(wsse::DaemonWindow("window"));
+    EXPECT_FALSE(wsse::DaemonWindow("0"));
+}
+
+}  // namespace
+}  // namespace orbelle_x11
