@@ -55,3 +55,39 @@ if(X11_TEST_SOURCES)
 endif()
 add_executable(x11_test_window tests/linux/test_window.cpp)
 target_link_libraries(x11_test_window PRIVATE orbelle_x11)
+
+# ---- install and package (the module) ----------------------------------------
+# cmake --install puts the program where XScreenSaver looks for its modules and
+# the settings description where its settings program reads them; cpack -G DEB
+# makes orbelle_<version>_amd64.deb of the same files.
+include(GNUInstallDirs)
+install(TARGETS orbelle RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(FILES app/x11/orbelle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+set(CPACK_PACKAGE_CONTACT "Orbelle maintainers <maintainers@users.noreply.c-seed-7d444eb0.example>")
+# Debian wants a copyright file and a change log in its own format beside the
+# project's, both compressed reproducibly (no name, no time; the date follows SOURCE_DATE_EPOCH).
+string(TIMESTAMP ORBELLE_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(app/x11/package/changelog.in ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
+set(ORBELLE_PACKAGE_DOCS ${CMAKE_BINARY_DIR}/package/changelog.gz ${CMAKE_BINARY_DIR}/package/CHANGELOG.md.gz)
+add_custom_command(OUTPUT ${ORBELLE_PACKAGE_DOCS}
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/package/changelog > ${CMAKE_BINARY_DIR}/package/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/CHANGELOG.md > ${CMAKE_BINARY_DIR}/package/CHANGELOG.md.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/package/changelog ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
+add_custom_target(orbelle_package_docs ALL DEPENDS ${ORBELLE_PACKAGE_DOCS})
+install(FILES app/x11/package/copyright ${ORBELLE_PACKAGE_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbelle)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orbelle)
+set(CPACK_PACKAGE_VENDOR "The Orbelle developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "endless Mandelbrot zoom for XScreenSaver")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "An endless, animated zoom into the Mandelbrot set, rendered on the processor\n in double precision, with a faint line of system information and a clock.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "fractal/composition.h"
 #include "fractal/status_text.h"
 #include "fractal/view_log.h"
 
 namespace fractal {
+namespace {
+
+constexpr double kSaverFrameSeconds = 1.0 / 30;  // the full-screen loop's shortest frame interval
+
+}  // namespace
 
 FlightContent::FlightContent(int32_t width, int32_t height, const FlightContentSetup& setup)
     : setup_(setup),
@@ -17,6 +23,8 @@ FlightContent::FlightContent(int32_t width, int32_t height, const FlightContentS
       navigator_(setup.seed ? seeded_ : RandomSource()) {
     navigator_.forcedRoute = setup.forcedRoute;
     navigator_.Reset(setup.zoomSpeed, setup.colorStyleMode);
+    // Stepping by frames, the flight takes orbelle-render's pace: its fastest smooth flight.
+    if (setup.frameStepRate > 0) frameSeconds_ = kSaverFrameSeconds;
     view_.aspectRatio = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     navigator_.Advance(0, view_);
     renderingView_ = view_;
@@ -59,7 +67,11 @@ bool FlightContent::IsFrameReady() { return strategy_->IsFrameReady(); }
 void FlightContent::FinishFrame(double now) {
     wsse::PixelView canvas{canvas_.data(), width_, height_};
     strategy_->FinishFrame(renderParams_, canvas);
-    frameSeconds_ = SmoothedFrameSeconds(frameSeconds_, now - frameStartTime_);
+    if (setup_.frameStepRate > 0) {
+        stepDue_ = true;
+    } else {
+        frameSeconds_ = SmoothedFrameSeconds(frameSeconds_, now - frameStartTime_);
+    }
     KeepShownFrame();
     if (setup_.viewLog) {
         WriteViewLine(setup_.viewLog, framesCompleted_, renderingView_, composer_.RipplePhase());
@@ -80,8 +92,17 @@ void FlightContent::KeepShownFrame() {
     haveShown_ = true;
 }
 
+// Following the clock, the whole elapsed time. Stepping by frames, one step per
+// completed frame, and during fades (which render nothing) one step per Update.
+double FlightContent::AnimationStep(double elapsedSeconds) {
+    if (setup_.frameStepRate <= 0) return elapsedSeconds;
+    if (view_.brightness >= 1 && !std::exchange(stepDue_, false)) return 0;
+    return 1.0 / setup_.frameStepRate;
+}
+
 void FlightContent::Update(double elapsedSeconds) {
     if (setup_.holdAfterSeconds > 0 && flownSeconds_ >= setup_.holdAfterSeconds) return;
+    elapsedSeconds = AnimationStep(elapsedSeconds);
     flownSeconds_ += elapsedSeconds;
     // Fading in, every Draw composes anew; fading out, Draw keeps dimming the
     // last picture composed at full brightness.

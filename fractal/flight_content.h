@@ -22,6 +22,8 @@ struct FlightContentSetup {
     std::optional<uint32_t> seed;   // none: the process's random source
     int32_t threads = 0;            // render workers; 0 = WorkerCountFor(the logical processors)
     double holdAfterSeconds = 0;    // above 0: the flight stands still from then on (tests)
+    int32_t frameStepRate = 0;      // above 0: the flight steps 1/rate s per frame, as orbelle-render
+                                    // --flight does, instead of following the clock (benchmarks)
     std::FILE* viewLog = nullptr;   // a line per completed frame (WriteViewLine); null: none
 };
 
@@ -50,6 +52,8 @@ public:
 private:
     void StartWorkers();
     void KeepShownFrame();
+    // The animation time an Update of elapsedSeconds stands for.
+    double AnimationStep(double elapsedSeconds);
 
     FlightContentSetup setup_;
     int32_t width_ = 0;
@@ -69,6 +73,7 @@ private:
     double frameSeconds_ = 0.033;  // smoothed seconds per rendered frame
     double flownSeconds_ = 0;
     int64_t framesCompleted_ = 0;
+    bool stepDue_ = false;  // frame steps: a completed frame asks for the next view
     PixelComposer composer_;
     std::unique_ptr<CPURenderStrategy> strategy_;  // last: its workers stop before the buffers go
 };

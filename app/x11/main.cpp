@@ -14,6 +14,7 @@
 #include "engine/locale_language.h"
 #include "engine/x11/frame_presenter.h"
 #include "engine/x11/module_run.h"
+#include "engine/x11/overlay_font.h"
 #include "engine/x11/stop_signal.h"
 #include "engine/x11/target_window.h"
 #include "engine/x11/x11_owners.h"
@@ -36,22 +37,18 @@ void ChooseLanguage() {
     wsse::SetCurrentUiLanguage(wsse::LanguageForLocale(locale));
 }
 
-// --root means the daemon's window when it names one.
+// The window the daemon names is the one to draw into, with --root or without
+// a window given; --root without it is the root window.
 wsse::WindowChoice ChooseWindow(const orbelle_x11::ModuleOptions& options, Window& given) {
-    switch (options.target) {
-    case orbelle_x11::Target::OwnWindow:
-        return wsse::WindowChoice::Own;
-    case orbelle_x11::Target::WindowId:
+    if (options.target == orbelle_x11::Target::WindowId) {
         given = options.windowId;
         return wsse::WindowChoice::Existing;
-    case orbelle_x11::Target::Root:
-        break;
     }
     if (const std::optional<Window> daemon = wsse::DaemonWindow(std::getenv("XSCREENSAVER_WINDOW"))) {
         given = *daemon;
         return wsse::WindowChoice::Existing;
     }
-    return wsse::WindowChoice::Root;
+    return options.target == orbelle_x11::Target::Root ? wsse::WindowChoice::Root : wsse::WindowChoice::Own;
 }
 
 fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& options) {
@@ -63,11 +60,13 @@ fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& opt
     setup.seed = options.seed ? *options.seed : static_cast<uint32_t>(std::random_device{}());
     setup.threads = options.threads;
     setup.holdAfterSeconds = options.holdAfter;
+    setup.frameStepRate = options.frameStep;
     setup.viewLog = options.verbose ? stdout : nullptr;
     return setup;
 }
 
 int RunModule(const orbelle_x11::ModuleOptions& options) {
+    const wsse::FontCachesScope fontCaches;  // first: released after everything that draws text
     wsse::UniqueDisplay display(XOpenDisplay(nullptr));
     if (!display) return Fail("cannot open the display (is DISPLAY set?)", kExitFailure);
     wsse::InstallXErrorHandler();

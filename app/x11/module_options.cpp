@@ -68,6 +68,10 @@ std::string ApplySeed(ModuleOptions& o, std::string_view v) {
 
 std::string ApplyThreads(ModuleOptions& o, std::string_view v) { return ApplyBounded("--threads", v, 1, 256, o.threads); }
 
+std::string ApplyFrameStep(ModuleOptions& o, std::string_view v) {
+    return ApplyBounded("--frame-step", v, 10, 240, o.frameStep);
+}
+
 std::string ApplyWindowId(ModuleOptions& o, std::string_view v) {
     const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
     const std::optional<int64_t> id = hex ? ParseInteger(v.substr(2), 16) : ParseInteger(v);
@@ -110,6 +114,8 @@ constexpr OptionSpec kOptions[] = {
     {"--verbose", "", "print each completed frame's view",
      [](ModuleOptions& o, std::string_view) { o.verbose = true; return std::string(); }},
     {"--hold-after", "S", "hold the flight still after S seconds (for tests)", ApplyHoldAfter},
+    {"--frame-step", "N", "step the flight 1/N s per frame, as orbelle-render --flight --fps N (for benchmarks)",
+     ApplyFrameStep},
 };
 
 const OptionSpec* FindOption(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "engine/x11/overlay_font.h"
 
+#include <cairo/cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -28,6 +29,11 @@ bool HasBoldFamily(const char* family) {
 }
 
 }  // namespace
+
+FontCachesScope::~FontCachesScope() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 std::string OverlayFontFamily() { return HasBoldFamily("Consolas") ? "Consolas" : "DejaVu Sans Mono"; }
 

@@ -23,7 +23,7 @@ TEST(ModuleOptions, DefaultsAreTheScreenSaversOwn) {
 
 TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     const ParsedOptions parsed = Parse({"-root", "--speed=3", "--style", "2", "--route", "28", "--no-info",
-                                        "-no-clock", "--seed", "4294967295", "--threads", "2", "--hold-after", "1.5"});
+                                        "-no-clock", "--seed", "4294967295", "--threads", "2", "--hold-after", "1.5", "--frame-step", "30"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const ModuleOptions& o = *parsed.options;
     EXPECT_EQ(o.target, Target::Root);
@@ -35,6 +35,7 @@ TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.threads, 2);
     EXPECT_DOUBLE_EQ(o.holdAfter, 1.5);
+    EXPECT_EQ(o.frameStep, 30);
 }
 
 TEST(ModuleOptions, TheLastOfInfoAndNoInfoWins) {
