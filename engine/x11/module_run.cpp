@@ -5,7 +5,7 @@
 
 #include "engine/x11/coverage_surface.h"
 #include "engine/x11/linux_system_info.h"
-#include "engine/x11/stop_signal.h"
+#include "engine/stop_signal.h"
 
 namespace wsse {
 

@@ -37,6 +37,16 @@ for style in 3 5; do
   pass "--style $style: the window shows orbelle-render's picture of the held view"
 done
 
-share=$(difference_share "$TEST_TMP/shown3.png" "$TEST_TMP/shown5.png")
-awk -v s="$share" 'BEGIN { exit !(s > 0.3) }' || fail "styles 3 and 5 look alike (share of differing pixels $share)"
-pass "--style changes the palette ($share of the pixels differ)"
+# The exterior of the set in the two renders: its mean colour is the palette's.
+exterior_colour() {
+  convert "$1" -depth 8 rgb:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+pixels = [data[i:i + 3] for i in range(0, len(data), 3) if data[i:i + 3] != b"\0\0\0"]
+print(" ".join(str(sum(p[c] for p in pixels) // len(pixels)) for c in range(3)))'
+}
+read -r r3 g3 b3 <<<"$(exterior_colour "$TEST_TMP/render3.png")"
+read -r r5 g5 b5 <<<"$(exterior_colour "$TEST_TMP/render5.png")"
+distance=$(awk -v a="$r3 $g3 $b3" -v b="$r5 $g5 $b5" 'BEGIN { split(a, x); split(b, y); for (i = 1; i <= 3; ++i) d += (x[i] - y[i]) ^ 2; print int(sqrt(d)) }')
+[ "$distance" -gt 20 ] || fail "styles 3 and 5 colour alike: mean exterior colours $r3,$g3,$b3 and $r5,$g5,$b5"
+pass "--style changes the palette (mean exterior colours $r3,$g3,$b3 and $r5,$g5,$b5)"

@@ -22,6 +22,7 @@ pass "the overlay reads: $(head -1 "$TEST_TMP/text.txt")"
 
 start_module --root "${black_picture[@]}" --no-info
 wait_for_frames 30 1
+sleep 0.5
 before=$(date +%H%M)
 import -window root "$TEST_TMP/clock.png"
 after=$(date +%H%M)
@@ -33,6 +34,7 @@ pass "the clock shows ${shown:0:2}:${shown:2}"
 
 LANG=de_DE.UTF-8 start_module --root "${black_picture[@]}" --no-clock
 wait_for_frames 30 1
+sleep 1
 import -window root "$TEST_TMP/german.png"
 stop_module_within 2000
 convert "$TEST_TMP/german.png" -crop 900x70+0+0 +repage -colorspace Gray -normalize -resize 300% -negate "$TEST_TMP/text.png"

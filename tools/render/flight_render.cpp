@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/stop_signal.h"
 #include "fractal/pixel_composer.h"
 #include "fractal/render_strategy.h"
 #include "fractal/view_log.h"
-#include "tools/render/interrupt.h"
 
 namespace render_tool {
 namespace {
@@ -46,7 +46,7 @@ public:
     bool Collect() {
         if (!inFlight_) return true;
         while (!strategy_.IsFrameReady()) {
-            if (Interrupted()) return false;
+            if (wsse::StopRequested()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         strategy_.FinishFrame(rendering_, canvas_.view);
@@ -94,7 +94,7 @@ FlightResult RenderFlight(const FlightRun& run, FrameSink& sink, FrameProgress& 
 
         if (run.viewLog != nullptr) LogFrame(run.viewLog, index, frame, composer.RipplePhase());
         if (!sink.Write(picture.view)) return FlightResult::SinkFailed;
-        if (Interrupted()) return FlightResult::Interrupted;
+        if (wsse::StopRequested()) return FlightResult::Interrupted;
         progress.Update(index + 1, FrameProgress::Clock::now());
     }
     progress.Finish(FrameProgress::Clock::now());

@@ -14,9 +14,9 @@
 
 #include "fractal/fractal_settings.h"
 #include "engine/pixel_view.h"
+#include "engine/stop_signal.h"
 #include "fractal/render_strategy.h"
 #include "tools/render/flight_render.h"
-#include "tools/render/interrupt.h"
 #include "tools/render/png_folder_sink.h"
 #include "tools/render/png_output.h"
 #include "tools/render/process_setup.h"
@@ -125,7 +125,7 @@ int RunFlight(const render_tool::RenderOptions& options) {
     run.viewLog = options.flight.verbose ? stdout : nullptr;
 
     int exitCode = 0;
-    render_tool::CatchInterrupts();
+    wsse::CatchStopSignals();
     std::unique_ptr<render_tool::FrameSink> sink = OpenFlightSink(options, exitCode);
     if (!sink) return exitCode;
     // The seed before any frame: with it the same flight can be rendered again.

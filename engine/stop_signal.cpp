@@ -1,4 +1,4 @@
-#include "engine/x11/stop_signal.h"
+#include "engine/stop_signal.h"
 
 #include <atomic>
 #include <csignal>
@@ -15,11 +15,8 @@ extern "C" void OnStopSignal(int) { stopRequested.store(true); }
 }  // namespace
 
 void CatchStopSignals() {
-    struct sigaction action{};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
 }
 
 bool StopRequested() { return stopRequested.load(); }
