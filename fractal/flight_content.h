@@ -78,7 +78,4 @@ private:
     std::unique_ptr<CPURenderStrategy> strategy_;  // last: its workers stop before the buffers go
 };
 
-// The smoothing of the measured seconds per rendered frame that the flight's speed follows.
-inline double SmoothedFrameSeconds(double previous, double measured) { return 0.9 * previous + 0.1 * measured; }
-
 }  // namespace fractal

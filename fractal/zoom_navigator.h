@@ -30,6 +30,9 @@ double BaseZoomFactorFor(int zoomSpeed);
 // (frameSeconds <= 0.001), never below 0.05.
 double FrameSpeedShare(double zoomFactor, double frameSeconds);
 
+// The smoothing of the measured seconds per rendered frame that the flight's speed follows.
+inline double SmoothedFrameSeconds(double previous, double measured) { return 0.9 * previous + 0.1 * measured; }
+
 // The zoom flight: turns elapsed time into views, route after route, with a
 // fade between routes. Plain data plus three operations; no threads, no clock.
 class ZoomNavigator {

@@ -55,7 +55,7 @@ bool FractalContent::IsRendering() { return renderer.IsRendering(); }
 void FractalContent::FinishFrame() {
     renderer.FinishFrame();
     frameInFlight = false;
-    frameSeconds = 0.9 * frameSeconds + 0.1 * clock.Since(frameStartTicks);
+    frameSeconds = SmoothedFrameSeconds(frameSeconds, clock.Since(frameStartTicks));
     KeepShownFrame();
 }
 
