@@ -12,10 +12,10 @@
 
 #include "app/x11/module_options.h"
 #include "engine/locale_language.h"
+#include "engine/stop_signal.h"
 #include "engine/x11/frame_presenter.h"
 #include "engine/x11/module_run.h"
 #include "engine/x11/overlay_font.h"
-#include "engine/stop_signal.h"
 #include "engine/x11/target_window.h"
 #include "engine/x11/x11_owners.h"
 #include "engine/x11/x_error_trap.h"

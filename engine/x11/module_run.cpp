@@ -3,16 +3,15 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/stop_signal.h"
 #include "engine/x11/coverage_surface.h"
 #include "engine/x11/linux_system_info.h"
-#include "engine/stop_signal.h"
 
 namespace wsse {
 
 ModuleRun::ModuleRun(Display* display, TargetWindow& window, IPixelContent& content, ModuleLook look,
                      std::FILE* log)
-    : display_(display),
-      window_(window),
+    : window_(window),
       content_(content),
       presenter_(display, window.Id(), window.GetVisual(), window.Depth()),
       look_(look),

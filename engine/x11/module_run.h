@@ -47,7 +47,6 @@ private:
     void Paint(double now);
     void AbandonFrameInFlight();
 
-    Display* display_;
     TargetWindow& window_;
     IPixelContent& content_;
     FramePacer pacer_;
