@@ -50,7 +50,7 @@ cp "$out/windows/Orbelle.scr" "$out/windows/orbelle-render.exe" "$out/source/CHA
 "$root/scripts/windows-readme.sh" "$out/source/README.md" >"$package/README.txt"
 
 if [ -n "$cert" ]; then
-  : "${ORBELLE_SIGN_PASSWORD:?the certificate's password goes in ORBELLE_SIGN_PASSWORD}"
+  : "${ORBELLE_SIGN_PASSWORD:?must hold the password of the certificate}"
   for program in Orbelle.scr orbelle-render.exe; do
     stamp=(-time "$SOURCE_DATE_EPOCH")
     [ -z "$timestamp_url" ] || stamp=(-ts "$timestamp_url")
