@@ -87,9 +87,10 @@ void ExpectLaidOut(HWND dialog, const std::wstring& status) {
         const RECT a = BoxInDialog(visible[i]);
         // (The etched line below the header is as wide as the template, which wine rounds a pixel or two
         // wider than the client area; it holds no text.)
-        if (!TextOf(visible[i]).empty())
+        if (!TextOf(visible[i]).empty()) {
             EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= client.right && a.bottom <= client.bottom)
                 << "outside the dialog: control " << GetDlgCtrlID(visible[i]);
+        }
         for (size_t j = i + 1; j < visible.size(); ++j) {
             const RECT b = BoxInDialog(visible[j]);
             RECT overlap{};
@@ -154,6 +155,16 @@ void ExpectStatus(HWND dialog, const std::wstring& status) {
     ExpectLaidOut(dialog, status);
 }
 
+// The colour-style list, moved with the section, still opens onto all six styles below its box.
+void ExpectListOpensWhole(HWND dialog) {
+    RECT open{};
+    SendDlgItemMessageW(dialog, IDC_COLOR_STYLE, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&open));
+    const int box = BoxInDialog(GetDlgItem(dialog, IDC_COLOR_STYLE)).bottom -
+                    BoxInDialog(GetDlgItem(dialog, IDC_COLOR_STYLE)).top;
+    const int item = static_cast<int>(SendDlgItemMessageW(dialog, IDC_COLOR_STYLE, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GE(open.bottom - open.top, box + 6 * item) << "the list's open height was lost";
+}
+
 // The update line through every text it can show, as the update check's results bring them.
 void WalkTheUpdateLine(HWND dialog) {
     ExpectStatus(dialog, GetUiText(UpdateChecking));
@@ -169,6 +180,7 @@ void WalkTheUpdateLine(HWND dialog) {
     ExpectStatus(dialog, FormatText(GetUiText(UpdateAvailable), {L"10.10.10"}));
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHECK_UPDATES, BN_CLICKED), 0);
     ExpectStatus(dialog, GetUiText(UpdateChecking));
+    ExpectListOpensWhole(dialog);
 }
 
 class SettingsDialogFit : public ::testing::TestWithParam<UiLanguage> {
@@ -191,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLanguage, SettingsDialogFit,
 
 // What one opening of the dialog showed.
 struct Opened {
-    int clientHeight = 0;
+    int clientWidth = 0, clientHeight = 0;
+    int okRightMargin = 0, updateButtonRightMargin = 0;
     int contentTop = 0, okTop = 0;
     bool forceCpuChecked = false, clockChecked = false;
     int aboveContent = 0;  // the overlay, clock and rendering bands, in pixels
@@ -203,7 +216,10 @@ void NoteWhatOpened(HWND dialog) {
     ExpectLaidOut(dialog, L"(as opened)");
     RECT client{};
     GetClientRect(dialog, &client);
+    opened.clientWidth = client.right;
     opened.clientHeight = client.bottom;
+    opened.okRightMargin = client.right - BoxInDialog(GetDlgItem(dialog, IDOK)).right;
+    opened.updateButtonRightMargin = client.right - BoxInDialog(GetDlgItem(dialog, IDC_CHECK_UPDATES)).right;
     opened.contentTop = BoxInDialog(GetDlgItem(dialog, IDC_CONTENT_GROUP)).top;
     opened.okTop = BoxInDialog(GetDlgItem(dialog, IDOK)).top;
     opened.forceCpuChecked = IsDlgButtonChecked(dialog, IDC_FORCE_CPU) == BST_CHECKED;
@@ -215,7 +231,7 @@ void NoteWhatOpened(HWND dialog) {
     opened.update = update.bottom - update.top;
 }
 
-TEST(SettingsDialogBands, HiddenControlsGiveTheirRoomBackAndKeepTheirState) {
+TEST(SettingsDialogSize, HiddenControlsGiveTheirRoomBackAndKeepTheirState) {
     EngineConfig everything = ProductConfig();
     everything.hasGpuRenderer = true;
     RunDialog(everything, EngineSettings{true, true, true, true}, NoteWhatOpened);
@@ -231,6 +247,18 @@ TEST(SettingsDialogBands, HiddenControlsGiveTheirRoomBackAndKeepTheirState) {
     EXPECT_EQ(opened.okTop, full.okTop - hidden);
     EXPECT_TRUE(opened.forceCpuChecked) << "a hidden check box keeps its state";
     EXPECT_TRUE(opened.clockChecked);
+}
+
+TEST(SettingsDialogSize, ATextTooWideForTheTemplateWidensTheDialog) {
+    RunDialog(ProductConfig(), EngineSettings{false, true, true, true}, NoteWhatOpened);
+    const Opened usual = opened;
+    EngineConfig longName = ProductConfig();
+    longName.productName = L"Orbelle, with a name far wider than the header was ever drawn for";
+    RunDialog(longName, EngineSettings{false, true, true, true}, NoteWhatOpened);  // the header whole
+    EXPECT_GT(opened.clientWidth, usual.clientWidth);
+    EXPECT_EQ(opened.clientHeight, usual.clientHeight);
+    EXPECT_EQ(opened.okRightMargin, usual.okRightMargin) << "OK and Cancel move with the right edge";
+    EXPECT_EQ(opened.updateButtonRightMargin, usual.updateButtonRightMargin);
 }
 
 }  // namespace
