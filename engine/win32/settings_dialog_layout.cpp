@@ -126,7 +126,7 @@ void SettingsDialogLayout::Capture(HWND dialog, const EngineConfig& config, SIZE
     }
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (std::find(engineControls.begin(), engineControls.end(), child) == engineControls.end())
-            others_.push_back({child, ControlBox(child), TextFit::Stretches});
+            others_.push_back({child, ControlBox(child)});
     captured_ = true;
 }
 

@@ -8,15 +8,6 @@
 
 namespace wsse {
 
-// The settings dialog laid out at run time. The template is the English
-// layout; the texts of the current language and the features the
-// configuration offers decide the rest: the check-updates button widens to
-// its text and its status line beside it narrows, taking two lines when it
-// must; controls the configuration hides give their band back; when a text
-// still does not fit the dialog grows wider, and the links and the OK and
-// Cancel buttons move with it. The content lays out its own section before
-// (and may have widened the dialog); here its controls only move up or down
-// with the bands above them.
 // How a control of the engine answers to its text.
 enum class TextFit {
     Holds,      // its text fits on one line; it stretches with the dialog
@@ -26,6 +17,15 @@ enum class TextFit {
     Follows,    // keeps its size and moves with the dialog's right edge (OK, Cancel)
 };
 
+// The settings dialog laid out at run time. The template is the English
+// layout; the texts of the current language and the features the
+// configuration offers decide the rest: the check-updates button widens to
+// its text and its status line beside it narrows, taking two lines when it
+// must; controls the configuration hides give their band back; when a text
+// still does not fit the dialog grows wider, and the links and the OK and
+// Cancel buttons move with it. The content lays out its own section before
+// (and may have widened the dialog); here its controls only move up or down
+// with the bands above them.
 class SettingsDialogLayout {
 public:
     // Notes where every control is. Call once, after the content has laid out
@@ -36,7 +36,6 @@ public:
     // whenever the update line or its button gets another text.
     void Fit(HWND dialog);
 
-    bool Captured() const { return captured_; }
     // The white band behind the links, in client pixels as last fitted.
     int LinksTop() const { return linksTop_; }
     int LinksBottom() const { return linksBottom_; }

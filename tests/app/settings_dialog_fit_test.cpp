@@ -35,6 +35,12 @@ std::wstring ClassOf(HWND control) {
     return name;
 }
 
+std::string Utf8(const std::wstring& text) {
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
 RECT BoxInDialog(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
@@ -76,7 +82,7 @@ void ExpectTextWhole(HWND control) {
 // Every visible static, check box and button holds its text; no two visible controls overlap, and all
 // lie inside the dialog.
 void ExpectLaidOut(HWND dialog, const std::wstring& status) {
-    SCOPED_TRACE(testing::Message() << "update line \"" << std::string(status.begin(), status.end()) << "\"");
+    SCOPED_TRACE(testing::Message() << "update line \"" << Utf8(status) << "\"");
     RECT client{};
     GetClientRect(dialog, &client);
     std::vector<HWND> visible;
@@ -100,7 +106,8 @@ void ExpectLaidOut(HWND dialog, const std::wstring& status) {
     }
 }
 
-// What a test does with the dialog once it is initialised, on the dialog's own thread; it ends the dialog.
+// What a test does with the dialog once it is initialised, on the dialog's own thread; the dialog is
+// cancelled after it.
 using DialogScript = void (*)(HWND dialog);
 DialogScript runningScript = nullptr;
 
