@@ -4,6 +4,9 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 # GCC does not keep the stack 32-byte aligned on 64-bit Windows, so spilled AVX
 # registers must not use aligned moves.
 add_compile_options(-Wa,-muse-unaligned-vector-move)
+# Reproducible programs: no link time in the PE header, no build folder in the code.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+add_link_options(-Wl,--no-insert-timestamp)
 add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
 # The shipped programs import only DLLs that Windows always takes from the system

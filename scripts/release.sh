@@ -5,8 +5,9 @@
 #                                               CHANGELOG.md, README.txt
 #   build/release/SHA256SUMS                    the zip's checksum
 # Two runs from the same commit give the same bytes: times come from the commit
-# (SOURCE_DATE_EPOCH), the linker writes no timestamp, and the zip's entries have
-# a fixed order, time and mode.
+# (SOURCE_DATE_EPOCH), the Windows build writes no link time and no build folder
+# into the programs (cmake/Windows.cmake), and the zip's entries have a fixed
+# order, time and mode.
 #
 #   scripts/release.sh [--sign cert.pfx [--timestamp URL]]
 #
@@ -40,9 +41,7 @@ version=$(sed -nE 's/^project\(Orbelle VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' 
 [ -n "$version" ] || { echo "no project version in CMakeLists.txt" >&2; exit 1; }
 
 cmake -S "$out/source" -B "$out/windows" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$out/source/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$out/source=." \
-  -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp" >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$out/source/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$out/windows" -j "$(nproc)" --target Orbelle orbelle-render
 
 package=$out/package
@@ -50,7 +49,7 @@ cp "$out/windows/Orbelle.scr" "$out/windows/orbelle-render.exe" "$out/source/CHA
 "$root/scripts/windows-readme.sh" "$out/source/README.md" >"$package/README.txt"
 
 if [ -n "$cert" ]; then
-  : "${ORBELLE_SIGN_PASSWORD:?the certificate's password goes in ORBELLE_SIGN_PASSWORD}"
+  : "${ORBELLE_SIGN_PASSWORD:?must hold the password of the certificate}"
   for program in Orbelle.scr orbelle-render.exe; do
     stamp=(-time "$SOURCE_DATE_EPOCH")
     [ -z "$timestamp_url" ] || stamp=(-ts "$timestamp_url")

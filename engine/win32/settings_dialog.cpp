@@ -13,6 +13,7 @@
 #include "engine/win32/handle.h"
 #include "engine/win32/registry_store.h"
 #include "engine/win32/settings_dialog_ids.h"
+#include "engine/win32/settings_dialog_layout.h"
 #include "engine/win32/update_check.h"
 
 namespace wsse {
@@ -48,8 +49,7 @@ struct DialogContext {
     UniqueFont largeFont;
     UniqueFont boldFont;
     int headerBottom = 0;
-    int linkTop = 0;
-    int linkBottom = 0;
+    SettingsDialogLayout layout;
     bool updateAvailable = false;
     wchar_t downloadUrl[512] = {};
 };
@@ -79,41 +79,6 @@ std::wstring HeaderText(const wchar_t* productName) {
     return header + FormatText(L" v%u.%u.%u", {unsigned{version.major}, unsigned{version.minor}, unsigned{version.build}});
 }
 
-// Visible text of link markup: everything between < and > dropped.
-std::wstring VisibleLinkText(const wchar_t* markup) {
-    std::wstring visible;
-    bool inTag = false;
-    for (const wchar_t* p = markup; *p; ++p) {
-        if (*p == L'<') inTag = true;
-        else if (*p == L'>' && inTag) inTag = false;
-        else if (!inTag) visible += *p;
-    }
-    return visible;
-}
-
-// Centres a link control on its visible text.
-void CentreControlOnText(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    if (!control) return;
-    wchar_t markup[512] = {};
-    GetWindowTextW(control, markup, static_cast<int>(std::size(markup)));
-    std::wstring visible = VisibleLinkText(markup);
-
-    WindowDc dc(control);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    SelectScope select(dc.Get(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc.Get(), visible.c_str(), static_cast<int>(visible.size()), &extent);
-
-    RECT client{}, rect{};
-    GetClientRect(dialog, &client);
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    int left = (client.right - extent.cx) / 2;
-    if (left < 0) left = rect.left;
-    MoveWindow(control, left, rect.top, extent.cx + 8, rect.bottom - rect.top, FALSE);
-}
-
 void CreateFonts(HWND dialog, DialogContext& ctx) {
     HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     LOGFONTW description{};
@@ -129,24 +94,36 @@ void CreateFonts(HWND dialog, DialogContext& ctx) {
         SendMessageW(GetDlgItem(dialog, id), WM_SETFONT, reinterpret_cast<WPARAM>(ctx.boldFont.Get()), FALSE);
 }
 
-void MeasureBands(HWND dialog, DialogContext& ctx) {
+void MeasureHeaderBand(HWND dialog, DialogContext& ctx) {
     RECT header{0, 0, 0, SETTINGS_HEADER_BOTTOM};
     MapDialogRect(dialog, &header);
     ctx.headerBottom = header.bottom;
-    RECT links{0, SETTINGS_LINKS_TOP, 0, SETTINGS_LINKS_BOTTOM};
-    MapDialogRect(dialog, &links);
-    ctx.linkTop = links.top;
-    ctx.linkBottom = links.bottom;
 }
 
-void BeginUpdateCheck(HWND dialog, const EngineConfig& config) {
-    SetText(dialog, UpdateStatus, GetUiText(UpdateChecking));
-    StartUpdateCheck(dialog, config.updateHost, config.updatePath, config.userAgent);
+// A new text on the update line or its button may need another width or a second line.
+void ShowUpdateLine(HWND dialog, DialogContext& ctx, const wchar_t* status, const wchar_t* button = nullptr) {
+    SetText(dialog, UpdateStatus, status);
+    if (button) SetText(dialog, CheckUpdatesButtonId, button);
+    ctx.layout.Fit(dialog);
+}
+
+void BeginUpdateCheck(HWND dialog, DialogContext& ctx) {
+    ShowUpdateLine(dialog, ctx, GetUiText(UpdateChecking));
+    StartUpdateCheck(dialog, ctx.config->updateHost, ctx.config->updatePath, ctx.config->userAgent);
+}
+
+// Lays the dialog out for its texts once they are all set; the content laid out its section before.
+void FitToTexts(HWND dialog, DialogContext& ctx, SIZE templateClient) {
+    if (ctx.config->hasUpdateCheck) SetText(dialog, UpdateStatus, GetUiText(UpdateChecking));
+    ctx.layout.Capture(dialog, *ctx.config, templateClient);
+    ctx.layout.Fit(dialog);
 }
 
 BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     const EngineConfig& config = *ctx.config;
     const EngineSettings& settings = *ctx.settings;
+    RECT templateClient{};
+    GetClientRect(dialog, &templateClient);
     SetWindowTextW(dialog, FormatText(GetUiText(SettingsTitle), {config.productName}).c_str());
     const std::pair<int, int> texts[] = {
         {RenderingLabel, RenderingGroup}, {ForceCpuBox, ForceCpuLabel},     {DisplayLabel, DisplayGroup},
@@ -175,11 +152,10 @@ BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     SetText(dialog, CreditLink, GetUiText(CreditLine));
     SetText(dialog, SupportText, GetUiText(SupportLine));
     SetText(dialog, DonateLink, kDonateLinks);
-    CentreControlOnText(dialog, CreditLink);
-    CentreControlOnText(dialog, DonateLink);
-    MeasureBands(dialog, ctx);
+    MeasureHeaderBand(dialog, ctx);
+    FitToTexts(dialog, ctx, {templateClient.right, templateClient.bottom});
 
-    if (config.hasUpdateCheck) BeginUpdateCheck(dialog, config);
+    if (config.hasUpdateCheck) StartUpdateCheck(dialog, config.updateHost, config.updatePath, config.userAgent);
     return TRUE;
 }
 
@@ -210,7 +186,7 @@ void OnUpdateButton(HWND dialog, DialogContext& ctx) {
         if (HWND owner = GetWindow(dialog, GW_OWNER)) PostMessageW(owner, WM_CLOSE, 0, 0);
         return;
     }
-    BeginUpdateCheck(dialog, *ctx.config);
+    BeginUpdateCheck(dialog, ctx);
 }
 
 BOOL OnCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext& ctx) {
@@ -237,16 +213,15 @@ BOOL OnNotify(const NMHDR* header) {
 void OnUpdateResult(HWND dialog, WPARAM result, LPARAM lParam, DialogContext& ctx) {
     std::unique_ptr<UpdateInfo> info(reinterpret_cast<UpdateInfo*>(lParam));
     if (result == UpdateIsLatest) {
-        SetText(dialog, UpdateStatus, GetUiText(UpdateLatest));
+        ShowUpdateLine(dialog, ctx, GetUiText(UpdateLatest));
     } else if (result != UpdateIsAvailable) {
-        SetText(dialog, UpdateStatus, GetUiText(UpdateFailed));
+        ShowUpdateLine(dialog, ctx, GetUiText(UpdateFailed));
     } else if (info) {
         wchar_t status[128];
         FormatInto(status, 128, GetUiText(UpdateAvailable), {info->version});
-        SetText(dialog, UpdateStatus, status);
         CopyText(ctx.downloadUrl, static_cast<int>(std::size(ctx.downloadUrl)), info->url);
         ctx.updateAvailable = true;
-        SetText(dialog, CheckUpdatesButtonId, GetUiText(UpdateDownload));
+        ShowUpdateLine(dialog, ctx, status, GetUiText(UpdateDownload));
     }
 }
 
@@ -257,7 +232,7 @@ BOOL OnEraseBackground(HWND dialog, HDC dc, const DialogContext& ctx) {
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RECT header{0, 0, client.right, ctx.headerBottom};
     FillRect(dc, &header, white);
-    RECT links{0, ctx.linkTop, client.right, ctx.linkBottom};
+    RECT links{0, ctx.layout.LinksTop(), client.right, ctx.layout.LinksBottom()};
     FillRect(dc, &links, white);
     return TRUE;
 }

@@ -18,8 +18,10 @@
 #define IDC_SUPPORT_LINE 1034
 #define IDC_DONATE_LINK 1035
 
-// In dialog units: the header band ends at its etched line; the links band
+// In dialog units: the template's size; the header band ends at its etched line; the links band
 // holds the credit, support and donation lines.
+#define SETTINGS_DIALOG_WIDTH 268
+#define SETTINGS_DIALOG_HEIGHT 292
 #define SETTINGS_HEADER_BOTTOM 42
 #define SETTINGS_LINKS_TOP 216
 #define SETTINGS_LINKS_BOTTOM 264

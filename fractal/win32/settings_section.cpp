@@ -5,6 +5,7 @@
 #include "engine/text_format.h"
 #include "fractal/color_style.h"
 #include "fractal/content_text.h"
+#include "fractal/win32/settings_section_layout.h"
 
 namespace fractal {
 
@@ -55,6 +56,7 @@ void InitSettingsSection(HWND dialog, const FractalSettings& settings) {
     SendDlgItemMessageW(dialog, kIdZoomSpeed, TBM_SETPOS, TRUE, settings.zoomSpeed);
     ShowZoomSpeed(dialog, settings.zoomSpeed);
     FillStyleList(dialog, settings.colorStyleMode);
+    FitSettingsSection(dialog);
 }
 
 bool HandleSettingsSectionMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

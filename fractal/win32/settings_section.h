@@ -11,7 +11,8 @@ namespace fractal {
 // slider with its value label, and the colour-style list. The section is
 // enabled only while the engine's "show content" check box is checked.
 
-// Texts, title font, enabled state and the values of `settings`.
+// Texts, title font, enabled state and the values of `settings`; then the
+// section is laid out for its texts (settings_section_layout.h).
 void InitSettingsSection(HWND dialog, const FractalSettings& settings);
 
 // The check box toggling the section and the slider's live value label;

@@ -19,14 +19,7 @@ source "$(dirname "$0")/installer_lib.sh"
 : "${PLANTED_DLL:?}" "${HELPER_LOAD_BY_NAME:?}" "${ORBELLE_RENDER:?}"
 planted_names=(winhttp dxgi pdh msimg32 winmm gdiplus)
 
-# Static imports: the KnownDLLs, the C runtime, and comctl32 (bound by the manifest).
-known='^(kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|msvcrt|comctl32|psapi|ws2_32|imm32|rpcrt4|comdlg32|setupapi|shcore|combase|sechost)\.dll$'
-for module in "$ORBELLE_SCR" "$ORBELLE_RENDER"; do
-  imports=$(x86_64-w64-mingw32-objdump -p "$module" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
-  [ -n "$imports" ] || fail "no imports read from $module"
-  stray=$(echo "$imports" | grep -Ev "$known" || true)
-  [ -z "$stray" ] || fail "$(basename "$module") imports DLLs that may be taken from its own folder: $stray"
-done
+stray=$(bash "$E2E_ROOT/tests/support/system_imports.sh" "$ORBELLE_SCR" "$ORBELLE_RENDER") || fail "$stray"
 pass "the module and the render tool import only DLLs from the system folder"
 
 installer_prefix

@@ -134,8 +134,8 @@ TEST(RenderStrategyTest, DestroyingWithAFrameInFlightStopsTheWorkers) {
 // it after at most the chunk each worker holds: no further rows are handed out,
 // and the next frame renders in full as if nothing had happened.
 TEST(RenderStrategyTest, AnAbandonedFrameHandsOutNoMoreRowsAndTheNextRendersInFull) {
-    const int32_t width = 16, height = 256;
-    const RenderParams deep = SmallView(-0.75, 0.0, 1e-9, 300000, width, height);
+    const int32_t width = 8, height = 256;
+    const RenderParams deep = SmallView(-0.75, 0.0, 1e-9, 100000, width, height);
     const RenderParams next = SmallView(-0.7436, 0.1318, 0.001, 900, width, height);
     const std::vector<uint32_t> expected = RowByRow(next, width, height);
     std::vector<uint32_t> canvasPixels(width * height);

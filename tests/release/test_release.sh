@@ -40,9 +40,11 @@ mkdir -p "$work/unpacked"
 unzip -q "$work/first/$zip_name" -d "$work/unpacked"
 file_version=$(strings -el "$work/unpacked/Orbelle.scr" | grep -A1 -x FileVersion | tail -n1)
 [ "$file_version" = "$version.0" ] || fail "the module reports version '$file_version', not $version.0"
+stray=$(bash "$root/tests/support/system_imports.sh" "$work/unpacked/Orbelle.scr" "$work/unpacked/orbelle-render.exe") ||
+  fail "$stray"
 grep -q $'\r$' "$work/unpacked/README.txt" || fail "README.txt has no CRLF line ends"
 grep -q '^Orbelle on Windows' "$work/unpacked/README.txt" || fail "README.txt is not the Windows part of the README"
-pass "the zip holds the four files; the module reports $version"
+pass "the zip holds the four files, importing only system-folder DLLs; the module reports $version"
 
 # A self-signed code-signing certificate, its password only in the environment.
 openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/CN=Orbelle release test" \
