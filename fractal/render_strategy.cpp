@@ -16,9 +16,9 @@ int32_t WorkerCountFor(int32_t logicalProcessors) {
     return std::max(1, 3 * n / 4);
 }
 
-RowChunk ClaimRowChunk(std::atomic<int32_t>& nextRow, int32_t rowCount) {
+RowChunk ClaimRowChunk(std::atomic<int32_t>& nextRow, const std::atomic<int32_t>& rowCount) {
     const int32_t first = nextRow.fetch_add(kRowsPerClaim);
-    return {first, std::min(first + kRowsPerClaim, rowCount)};
+    return {first, std::min(first + kRowsPerClaim, rowCount.load())};
 }
 
 CPURenderStrategy::~CPURenderStrategy() { StopWorkers(); }
@@ -68,8 +68,9 @@ void CPURenderStrategy::ApplyFade(float level, wsse::PixelView& canvas) { CopyTo
 
 void CPURenderStrategy::AbandonFrame() {
     std::unique_lock lock(mutex_);
-    // Every claim from now on comes back empty; a worker finishes only the
-    // chunk it holds, so the buffer is free once none is busy.
+    // Every claim from now on comes back empty, and a worker reads the count
+    // again before each row of its chunk: it finishes only the row it is
+    // rendering, so the buffer is free once none is busy.
     rowCount_ = 0;
     workersIdle_.wait(lock, [this] { return busyWorkers_ == 0; });
     rowsDone_ = 0;
@@ -95,9 +96,8 @@ void CPURenderStrategy::WorkerLoop() {
 bool CPURenderStrategy::RenderClaimedChunks() {
     for (RowChunk chunk = ClaimRowChunk(nextRow_, rowCount_); !chunk.Empty();
          chunk = ClaimRowChunk(nextRow_, rowCount_)) {
-        if (!RenderRows(chunk)) return false;
-        // Publishes the rows to the thread that sees rowsDone reach rowCount.
-        rowsDone_.fetch_add(chunk.last - chunk.first);
+        RenderRows(chunk);
+        if (!running_) return false;
     }
     return true;
 }
@@ -120,13 +120,12 @@ void CPURenderStrategy::WorkDone() {
     workersIdle_.notify_all();
 }
 
-bool CPURenderStrategy::RenderRows(RowChunk chunk) {
-    for (int32_t row = chunk.first; row < chunk.last; ++row) {
-        if (!running_) return false;
-        RenderRow(*params_, row, width_, height_, logMaxIter_,
-                  pixels_.data() + static_cast<std::size_t>(row) * width_);
+void CPURenderStrategy::RenderRows(RowChunk chunk) {
+    for (int32_t row = chunk.first; row < chunk.last && running_ && row < rowCount_.load(); ++row) {
+        renderRow_(*params_, row, width_, height_, logMaxIter_, pixels_.data() + static_cast<std::size_t>(row) * width_);
+        // Publishes the row to the thread that sees rowsDone reach rowCount.
+        rowsDone_.fetch_add(1);
     }
-    return true;
 }
 
 void CPURenderStrategy::StopWorkers() {

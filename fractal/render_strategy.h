@@ -8,6 +8,7 @@
 
 #include "engine/pixel_view.h"
 #include "fractal/render_params.h"
+#include "fractal/render_row.h"
 
 namespace fractal {
 
@@ -26,9 +27,10 @@ public:
     virtual bool CanApplyFade() = 0;
     // Copies the last rendered pixels into the canvas scaled by `level`.
     virtual void ApplyFade(float level, wsse::PixelView& canvas) = 0;
-    // Gives up the frame in flight: no further rows are handed out, and the call
-    // returns once the rows already claimed are done. The frame is then no longer
-    // in flight and is never collected; the buffer holds it partly rendered.
+    // Gives up the frame in flight: no further row is started, and the call
+    // returns once each worker has finished the row it is rendering. The frame
+    // is then no longer in flight and is never collected; the buffer holds it
+    // partly rendered.
     virtual void AbandonFrame() = 0;
 };
 
@@ -43,16 +45,22 @@ struct RowChunk {
 };
 
 // Claims the next four rows (fewer at the bottom) of a frame of rowCount rows.
-// The counter runs past rowCount at the end of a frame, so every later claim
-// comes back empty until the counter is reset for the next frame.
-RowChunk ClaimRowChunk(std::atomic<int32_t>& nextRow, int32_t rowCount);
+// The rows are taken first and the count read after, so a count lowered in
+// between (an abandoned frame) already cuts the claim. The counter runs past
+// rowCount at the end of a frame, so every later claim comes back empty until
+// the counter is reset for the next frame.
+RowChunk ClaimRowChunk(std::atomic<int32_t>& nextRow, const std::atomic<int32_t>& rowCount);
+
+// Renders one pixel row of a frame; RenderRow, or a stand-in in tests.
+using RowRenderer = void (*)(const RenderParams& params, int32_t y, int32_t width, int32_t height, float logMaxIter,
+                             uint32_t* outRow);
 
 // Renders frames on a pool of worker threads into a buffer of its own. The
 // workers claim rows four at a time from an atomic counter and sleep on a
 // condition variable between frames.
 class CPURenderStrategy final : public RenderStrategy {
 public:
-    CPURenderStrategy() = default;
+    explicit CPURenderStrategy(RowRenderer renderRow = RenderRow) : renderRow_(renderRow) {}
     // Stops and joins the workers; a frame in flight is abandoned after at
     // most the row each worker is rendering.
     ~CPURenderStrategy() override;
@@ -76,6 +84,7 @@ public:
 
     int32_t ThreadCount() const { return threadCount_; }
     // Rows of the current frame finished so far, for progress displays.
+    // Counted row by row, as each is written.
     int32_t RowsDone() const { return rowsDone_.load(); }
 
 private:
@@ -86,11 +95,12 @@ private:
     void WorkDone();
     // Renders chunks until the frame has none left; false if stopped in between.
     bool RenderClaimedChunks();
-    // Renders the chunk's rows; false if stopped in between.
-    bool RenderRows(RowChunk chunk);
+    // Renders the chunk's rows while the frame and the pool last.
+    void RenderRows(RowChunk chunk);
     void CopyToCanvas(float level, wsse::PixelView& canvas) const;
     void StopWorkers();
 
+    RowRenderer renderRow_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t threadCount_ = 1;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <span>
 
 #include "engine/engine_settings.h"
 #include "engine/win32/content.h"
@@ -26,6 +28,10 @@ struct EngineConfig {
     EngineSettings settings;
     bool silent = false;
     int32_t emulatedMonitorCount = 0;
+    // Test hook: given the information overlay's lines each time they are
+    // drawn, so that tests can compare what the picture shows with what the
+    // run meant to show. Empty in the product.
+    std::function<void(std::span<const wchar_t* const> lines)> onOverlayLinesDrawn;
 };
 
 }  // namespace wsse

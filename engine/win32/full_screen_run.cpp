@@ -278,14 +278,15 @@ void FullScreenRun::Paint(HDC windowDc, int windowWidth, int windowHeight) {
 }
 
 void FullScreenRun::PaintOverlay(HDC canvasDc) {
-    if (!showOverlay_) {
+    if (showOverlay_) {
+        statusText_[0] = L'\0';
+        if (showContent_) content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
+        int32_t gpuUsage = config_.hasGpuRenderer ? gpuQuery_.UsagePercent() : -1;
+        overlay_.DrawInfoOverlay(canvasDc, statusText_, cpuUsage_, gpuUsage);
+    } else {
         overlay_.DrawSettingsHint(canvasDc);
-        return;
     }
-    statusText_[0] = L'\0';
-    if (showContent_) content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
-    int32_t gpuUsage = config_.hasGpuRenderer ? gpuQuery_.UsagePercent() : -1;
-    overlay_.DrawInfoOverlay(canvasDc, statusText_, cpuUsage_, gpuUsage);
+    if (config_.onOverlayLinesDrawn) config_.onOverlayLinesDrawn(overlay_.LastLines());
 }
 
 void FullScreenRun::Invalidate() { InvalidateRect(window_.hwnd, nullptr, FALSE); }

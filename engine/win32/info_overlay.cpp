@@ -48,16 +48,18 @@ void InfoOverlay::DrawInfoOverlay(HDC canvasDc, const wchar_t* statusText, doubl
     FormatGpuUsageSuffix(usage_, static_cast<int>(std::size(usage_)), gpuUsage);
     InsertUsageSuffix(gpuLine_, usage_, gpuText_, kComposedCapacity);
 
-    const wchar_t* lines[kMaxLines] = {cpuText_, gpuText_};
-    size_t count = 2;
-    if (statusText && *statusText) lines[count++] = statusText;
-    lines[count++] = GetUiText(SettingsHint);
-    DrawLines(canvasDc, std::span(lines, count));
+    lineCount_ = 0;
+    lines_[lineCount_++] = cpuText_;
+    lines_[lineCount_++] = gpuText_;
+    if (statusText && *statusText) lines_[lineCount_++] = statusText;
+    lines_[lineCount_++] = GetUiText(SettingsHint);
+    DrawLines(canvasDc, LastLines());
 }
 
 void InfoOverlay::DrawSettingsHint(HDC canvasDc) {
-    const wchar_t* lines[] = {GetUiText(SettingsHint)};
-    DrawLines(canvasDc, lines);
+    lineCount_ = 0;
+    lines_[lineCount_++] = GetUiText(SettingsHint);
+    DrawLines(canvasDc, LastLines());
 }
 
 void InfoOverlay::DrawLines(HDC canvasDc, std::span<const wchar_t* const> lines) {

@@ -30,6 +30,8 @@ public:
     void DrawInfoOverlay(HDC canvasDc, const wchar_t* statusText, double cpuUsage, int32_t gpuUsage);
     // The F1 hint alone, where the first line would be.
     void DrawSettingsHint(HDC canvasDc);
+    // The lines of the last DrawInfoOverlay or DrawSettingsHint, valid until the next.
+    std::span<const wchar_t* const> LastLines() const { return std::span(lines_, lineCount_); }
 
 private:
     static constexpr int kMaxLines = 4;
@@ -53,6 +55,8 @@ private:
     wchar_t cpuText_[kComposedCapacity] = {};
     wchar_t gpuText_[kComposedCapacity] = {};
     wchar_t usage_[64] = {};
+    const wchar_t* lines_[kMaxLines] = {};
+    size_t lineCount_ = 0;
 };
 
 }  // namespace wsse

@@ -52,12 +52,13 @@ void InfoOverlay::Draw(cairo_t* canvas, const wchar_t* statusText, double cpuUsa
     FormatCpuUsageSuffix(usage, static_cast<int>(std::size(usage)), cpuUsage);
     InsertUsageSuffix(cpuLine_, usage, cpuText, static_cast<int>(std::size(cpuText)));
     // No GPU usage is measured here: the adapter line stays as it is.
-    std::array<std::string, 3> lines{WideToUtf8(cpuText), WideToUtf8(gpuLine_)};
-    size_t count = 2;
-    if (statusText && *statusText) lines[count++] = WideToUtf8(statusText);
-    const std::span<const std::string> shown(lines.data(), count);
+    lineCount_ = 0;
+    lines_[lineCount_++] = WideToUtf8(cpuText);
+    lines_[lineCount_++] = WideToUtf8(gpuLine_);
+    if (statusText && *statusText) lines_[lineCount_++] = WideToUtf8(statusText);
+    const std::span<const std::string> shown = LastLines();
 
-    const int32_t rows = OverlayUsedHeight(fontHeight_, static_cast<int32_t>(count));
+    const int32_t rows = OverlayUsedHeight(fontHeight_, static_cast<int32_t>(lineCount_));
     const int32_t x = OverlayDriftX(now - startTime_, driftRange_);
     const int64_t pixelCount = int64_t{surface_.Width()} * rows;
 

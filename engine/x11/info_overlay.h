@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo/cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,6 +22,8 @@ public:
     // Lays the overlay out for the render size; now is the loop's time, from which it drifts.
     void Setup(int32_t renderWidth, int32_t renderHeight, const SystemInfo& info, double now);
     void Draw(cairo_t* canvas, const wchar_t* statusText, double cpuUsage, double now);
+    // The lines of the last Draw, as UTF-8.
+    std::span<const std::string> LastLines() const { return std::span(lines_.data(), lineCount_); }
 
 private:
     void SelectFont(cairo_t* context) const;
@@ -34,6 +37,8 @@ private:
     double ascent_ = 0;
     wchar_t cpuLine_[kOverlayLineCapacity] = {};
     wchar_t gpuLine_[kOverlayLineCapacity] = {};
+    std::array<std::string, 3> lines_;
+    size_t lineCount_ = 0;
 };
 
 }  // namespace wsse

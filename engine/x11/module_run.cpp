@@ -1,5 +1,6 @@
 #include "engine/x11/module_run.h"
 
+#include <algorithm>
 #include <iterator>
 #include <thread>
 
@@ -121,9 +122,19 @@ void ModuleRun::Paint(double now) {
         if (look_.info) {
             content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
             overlay_.Draw(context.Get(), statusText_, cpuSampler_.Percent(), now);
+            LogOverlayLines();
         }
     }
     presenter_.Present();
+}
+
+// Tests take the overlay's figures from here and use the picture only to see them shown.
+void ModuleRun::LogOverlayLines() {
+    const std::span<const std::string> lines = overlay_.LastLines();
+    if (!log_ || std::equal(lines.begin(), lines.end(), loggedLines_.begin(), loggedLines_.end())) return;
+    loggedLines_.assign(lines.begin(), lines.end());
+    for (const std::string& line : loggedLines_) std::fprintf(log_, "overlay: %s\n", line.c_str());
+    std::fflush(log_);
 }
 
 void ModuleRun::AbandonFrameInFlight() {

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/frame_pacer.h"
 #include "engine/pixel_content.h"
@@ -27,7 +29,8 @@ struct ModuleLook {
 
 class ModuleRun {
 public:
-    // log: where --verbose notes how frames are presented; null: nowhere.
+    // log: where --verbose notes how frames are presented and the overlay's
+    // lines whenever they change ("overlay: ..."); null: nowhere.
     ModuleRun(Display* display, TargetWindow& window, IPixelContent& content, ModuleLook look, std::FILE* log);
     ModuleRun(const ModuleRun&) = delete;
     ModuleRun& operator=(const ModuleRun&) = delete;
@@ -46,6 +49,7 @@ private:
     void SampleUsage(double now);
     void Paint(double now);
     void AbandonFrameInFlight();
+    void LogOverlayLines();
 
     TargetWindow& window_;
     IPixelContent& content_;
@@ -60,6 +64,7 @@ private:
     InfoOverlay overlay_;
     Clock clock_;
     wchar_t statusText_[256] = {};
+    std::vector<std::string> loggedLines_;
 };
 
 }  // namespace wsse

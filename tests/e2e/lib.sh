@@ -73,6 +73,10 @@ shared_display() {
   restart_wineserver
 }
 
+# Whether the OCR text in file $1 shows each further argument, give or take a
+# misread glyph (tests/support/ocr_shows.py); prints what it missed.
+ocr_shows() { python3 "$E2E_ROOT/tests/support/ocr_shows.py" "$@"; }
+
 # Windows path of a Unix path (wine maps / to Z:).
 win_path() { winepath -w "$1" 2>/dev/null; }
 

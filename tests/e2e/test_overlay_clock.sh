@@ -41,13 +41,12 @@ set_setting ShowOverlay 1
 set_setting ShowClock 1
 run_and_shoot all
 [ -n "${E2E_KEEP:-}" ] && cp "$E2E_TMP"/all_a.png "$E2E_KEEP"/
-text=$(read_overlay "$E2E_TMP/all_a.png")
-# OCR takes the bold 1 of "F1" for an l now and then.
-for word in CPU RAM GB GPU 800 'F[1lI]:'; do
-  grep -Eq "$word" <<<"$text" || fail "the overlay does not read '$word'; OCR read: $text"
-done
-grep -Eq 'CPU:.*\([0-9]+%' <<<"$text" || fail "no usage figure on the processor line; OCR read: $text"
-pass "overlay lines legible: $(tr '\n' ' ' <<<"$text")"
+read_overlay "$E2E_TMP/all_a.png" >"$E2E_TMP/all_a.txt"
+# The known words of the lines, give or take a misread glyph (the bold 1 of
+# "F1" reads as an l now and then); the figures are the figures test's to check.
+ocr_shows "$E2E_TMP/all_a.txt" 'CPU:' '% in use)' 'RAM:' 'GPU:' '800' '600' 'F1: Settings' ||
+  fail "the overlay lines are not legible; OCR read: $(cat "$E2E_TMP/all_a.txt")"
+pass "overlay lines legible: $(tr '\n' ' ' <"$E2E_TMP/all_a.txt")"
 
 below_band "$E2E_TMP/all_a.png" "$E2E_TMP/clock_a.png"
 below_band "$E2E_TMP/all_b.png" "$E2E_TMP/clock_b.png"

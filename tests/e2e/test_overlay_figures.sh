@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The loop's figures reach the overlay: a probe runs the real full-screen loop
 # over a stand-in content that keeps a worker busy per frame and names a route
-# in its status line. Its composed canvas reads 0 % processor use before the
-# first one-second sample and a measured figure after it, and shows the status line.
+# in its status line. Its composed canvas holds 0 % processor use before the
+# first one-second sample and a measured figure after it, and shows the status
+# line: the probe reports the lines each picture holds, and OCR finds them there.
 # (On a machine so loaded that the first composition comes after a second, only
 # the later figure is checked.)
 source "$E2E_LIB"
@@ -19,23 +20,29 @@ read_canvas() {
   convert "$1" -crop 800x80+0+0 +repage -colorspace Gray -level 0,25% -negate -resize 300% "$E2E_TMP/ocr.png"
   tesseract "$E2E_TMP/ocr.png" - --psm 6 2>/dev/null
 }
-usage_of() { sed -nE 's/.*CPU:.*\(([0-9]+)% in use\).*/\1/p' <<<"$1" | head -n1; }
+# The figures come from the lines the probe says each picture holds; OCR only
+# proves that those lines are on the picture.
+lines_of() { sed -n "s/^$1 line: //p" "$E2E_TMP/probe.log" | tr -d '\r'; }
+usage_of() { sed -nE 's/^CPU:.*\(([0-9]+)% in use\).*/\1/p' <<<"$1" | head -n1; }
 
 [ -n "${E2E_KEEP:-}" ] && cp "$early" "$late" "$E2E_KEEP"/
-early_text=$(read_canvas "$early")
-late_text=$(read_canvas "$late")
-for text in "$early_text" "$late_text"; do
-  grep -q 'Route Probe at zoom 4321' <<<"$text" || fail "no status line; OCR read: $text"
-  grep -Eq 'F[1lI]:' <<<"$text" || fail "no hint below the status line; OCR read: $text"
+for picture in early late; do
+  mapfile -t lines < <(lines_of "$picture")
+  [ "${#lines[@]}" = 4 ] || fail "the probe names ${#lines[@]} overlay lines for the $picture picture: $(cat "$E2E_TMP/probe.log")"
+  [ "${lines[2]}" = 'Route Probe at zoom 4321' ] || fail "the status line drawn is '${lines[2]}'"
+  read_canvas "$E2E_TMP/$picture.png" >"$E2E_TMP/$picture.txt"
+  ocr_shows "$E2E_TMP/$picture.txt" "${lines[@]}" ||
+    fail "the $picture picture does not show the lines drawn; OCR read: $(cat "$E2E_TMP/$picture.txt")"
 done
-first=$(usage_of "$early_text")
-later=$(usage_of "$late_text")
+first=$(usage_of "$(lines_of early | head -n1)")
+later=$(usage_of "$(lines_of late | head -n1)")
+[ -n "$first" ] && [ -n "$later" ] || fail "no processor figure in the lines drawn: $(cat "$E2E_TMP/probe.log")"
 early_seconds=$(sed -nE 's/^early at ([0-9.]+) s.*/\1/p' "$E2E_TMP/probe.log")
 [ -n "$early_seconds" ] || fail "the probe did not say when it composed the early picture"
 if awk -v s="$early_seconds" 'BEGIN { exit !(s < 0.9) }'; then
-  [ "$first" = 0 ] || fail "the first processor figure is '$first', expected 0 before any sample; OCR read: $early_text"
+  [ "$first" = 0 ] || fail "the first processor figure is '$first', expected 0 before any sample"
 fi
-[ -n "$later" ] && [ "$later" != 0 ] || fail "the processor figure did not change from 0; OCR read: $late_text"
+[ "$later" != 0 ] || fail "the processor figure did not change from 0: $(lines_of late | head -n1)"
 pass "status line shown; processor use $first % at the start, $later % while the worker runs"
 
 # Screenshots: the timed pictures of a series hold the frame alone, taken right

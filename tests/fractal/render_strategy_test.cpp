@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -23,17 +26,19 @@ TEST(RenderStrategyTest, WorkerCountLeavesAQuarterOfTheProcessors) {
 
 TEST(RenderStrategyTest, RowsAreClaimedFourAtATimeFromTheTop) {
     std::atomic<int32_t> next{0};
-    const RowChunk first = ClaimRowChunk(next, 6);
-    const RowChunk second = ClaimRowChunk(next, 6);
+    const std::atomic<int32_t> six{6};
+    const RowChunk first = ClaimRowChunk(next, six);
+    const RowChunk second = ClaimRowChunk(next, six);
     EXPECT_EQ(first.first, 0);
     EXPECT_EQ(first.last, 4);
     EXPECT_EQ(second.first, 4);
     EXPECT_EQ(second.last, 6);  // cut short at the bottom
     // The counter overshoots; every later claim of the frame is empty.
-    EXPECT_TRUE(ClaimRowChunk(next, 6).Empty());
-    EXPECT_TRUE(ClaimRowChunk(next, 6).Empty());
+    EXPECT_TRUE(ClaimRowChunk(next, six).Empty());
+    EXPECT_TRUE(ClaimRowChunk(next, six).Empty());
     std::atomic<int32_t> none{0};
-    EXPECT_TRUE(ClaimRowChunk(none, 0).Empty());
+    const std::atomic<int32_t> zero{0};
+    EXPECT_TRUE(ClaimRowChunk(none, zero).Empty());
 }
 
 RenderParams SmallView(double x, double y, double height, int32_t maxIterations, int32_t width,
@@ -130,47 +135,129 @@ TEST(RenderStrategyTest, DestroyingWithAFrameInFlightStopsTheWorkers) {
     }
 }
 
-// Abandoning a deep frame (every sample runs to the limit near the cusp) ends
-// it after at most the chunk each worker holds: no further rows are handed out,
-// and the next frame renders in full as if nothing had happened.
-TEST(RenderStrategyTest, AnAbandonedFrameHandsOutNoMoreRowsAndTheNextRendersInFull) {
-    const int32_t width = 8, height = 256;
-    const RenderParams deep = SmallView(-0.75, 0.0, 1e-9, 100000, width, height);
-    const RenderParams next = SmallView(-0.7436, 0.1318, 0.001, 900, width, height);
-    const std::vector<uint32_t> expected = RowByRow(next, width, height);
+// A stand-in row renderer that the test holds at a gate. Each row counts
+// itself as started; the first `free` rows pass, every later one waits until
+// the gate opens. A finished row holds its frame's mark and its number, so the
+// buffer tells which rows of which frame were written.
+struct RowGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int32_t free = 0;
+    bool open = false;
+    int32_t started = 0;
+
+    void Reset(int32_t freeRows) {
+        std::lock_guard lock(mutex);
+        free = freeRows;
+        open = false;
+        started = 0;
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    int32_t Started() {
+        std::lock_guard lock(mutex);
+        return started;
+    }
+    void WaitForStarted(int32_t rows) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return started >= rows; });
+    }
+} rowGate;
+
+uint32_t RowMark(const RenderParams& params, int32_t y) {
+    return 0xFF000000u | static_cast<uint32_t>(params.maxIterations) << 12 | static_cast<uint32_t>(y);
+}
+
+void GatedRow(const RenderParams& params, int32_t y, int32_t width, int32_t, float, uint32_t* outRow) {
+    {
+        std::unique_lock lock(rowGate.mutex);
+        const bool passes = rowGate.started < rowGate.free;
+        ++rowGate.started;
+        rowGate.changed.notify_all();
+        if (!passes) rowGate.changed.wait(lock, [] { return rowGate.open; });
+    }
+    std::fill_n(outRow, width, RowMark(params, y));
+}
+
+// Rows of the buffer written by the frame of `params`.
+int32_t RowsWrittenBy(CPURenderStrategy& strategy, const RenderParams& params, int32_t width, int32_t height) {
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    wsse::PixelView view{pixels.data(), width, height};
+    strategy.ApplyFade(1.0f, view);
+    int32_t rows = 0;
+    for (int32_t y = 0; y < height; ++y) rows += pixels[static_cast<std::size_t>(y) * width] == RowMark(params, y);
+    return rows;
+}
+
+// Abandoning a frame in flight lets each worker finish the row it is rendering
+// and starts no other: the rows written are those done before the abandon plus
+// at most one per worker, and the call waits for that row. The next frame then
+// renders in full as if nothing had happened. Abandoning with nothing in
+// flight, twice, or after the frame completed changes nothing.
+TEST(RenderStrategyTest, AnAbandonedFrameStartsNoFurtherRowAndTheNextRendersInFull) {
+    const int32_t width = 8, height = 64;
+    const RenderParams abandoned = SmallView(-0.75, 0.0, 1.0, 1, width, height);
+    const RenderParams next = SmallView(-0.75, 0.0, 1.0, 2, width, height);
     std::vector<uint32_t> canvasPixels(width * height);
     wsse::PixelView canvas{canvasPixels.data(), width, height};
     struct Case {
+        const char* name;
         int32_t threads;
+        int32_t rowsBefore;  // rows that finish before the abandon
         bool abandonTwice;
+        bool afterCompletion;
     };
-    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
-        CPURenderStrategy strategy;
+    const Case cases[] = {
+        {"one worker, at its first row", 1, 0, false, false},
+        {"one worker, inside its second chunk", 1, 5, false, false},
+        {"two workers, mid-chunk", 2, 3, false, false},
+        {"three workers, abandoned twice", 3, 9, true, false},
+        {"abandon after the frame completed", 2, height, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rowGate.Reset(c.rowsBefore);
+        CPURenderStrategy strategy(GatedRow);
         strategy.StartThreads(width, height, c.threads);
         strategy.AbandonFrame();  // nothing in flight: nothing happens
-        strategy.StartFrame(deep, canvas);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let the workers claim their chunks
-        strategy.AbandonFrame();
-        if (c.abandonTwice) strategy.AbandonFrame();
-        EXPECT_FALSE(strategy.IsRendering()) << c.threads;
-        EXPECT_TRUE(strategy.IsFrameReady()) << c.threads;
-        // The workers rest: nothing more is rendered into the buffer.
-        std::vector<uint32_t> partly(width * height);
-        wsse::PixelView partlyView{partly.data(), width, height};
-        strategy.ApplyFade(1.0f, partlyView);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        std::vector<uint32_t> later(width * height);
-        wsse::PixelView laterView{later.data(), width, height};
-        strategy.ApplyFade(1.0f, laterView);
-        EXPECT_EQ(partly, later) << c.threads;
-        const auto rendered = std::count_if(partly.begin(), partly.end(), [](uint32_t p) { return p != 0; });
-        EXPECT_LE(rendered, c.threads * 4 * width) << "at most one chunk per worker";
+        strategy.StartFrame(abandoned, canvas);
+        if (c.afterCompletion) {
+            WaitForFrame(strategy);
+        } else {
+            // Every worker is now held inside a row, the free rows written.
+            rowGate.WaitForStarted(c.rowsBefore + c.threads);
+        }
+        const int32_t rowsBefore = strategy.RowsDone();
+        EXPECT_EQ(rowsBefore, c.rowsBefore);
+
+        auto abandoning = std::async(std::launch::async, [&] {
+            strategy.AbandonFrame();
+            if (c.abandonTwice) strategy.AbandonFrame();
+        });
+        if (!c.afterCompletion) {
+            EXPECT_EQ(abandoning.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+                << "returned while the workers were still writing their rows";
+        }
+        rowGate.Open();
+        abandoning.get();
+        EXPECT_FALSE(strategy.IsRendering());
+        EXPECT_TRUE(strategy.IsFrameReady());
+        const int32_t started = rowGate.Started();
+        const int32_t written = RowsWrittenBy(strategy, abandoned, width, height);
+        EXPECT_EQ(written, started) << "a row still being written after the abandon returned";
+        EXPECT_LE(written, rowsBefore + (c.afterCompletion ? 0 : c.threads)) << "a row started after the abandon";
 
         strategy.StartFrame(next, canvas);
         WaitForFrame(strategy);
         EXPECT_EQ(strategy.RowsDone(), height);
         strategy.FinishFrame(next, canvas);
-        EXPECT_EQ(canvasPixels, expected) << c.threads << " threads";
+        EXPECT_EQ(RowsWrittenBy(strategy, next, width, height), height);
+        EXPECT_EQ(rowGate.Started(), started + height);
     }
 }
 

@@ -3,7 +3,9 @@
 // read off the canvas.
 //   overlay_probe figures <early.png> <late.png>
 //     saves the canvas as the loop first composed it with the overlay and again
-//     after 3 s, then ends the run; prints when the early picture was composed.
+//     after 3 s, then ends the run; prints when the early picture was composed
+//     and, under each picture's name, the overlay lines it holds
+//     ("early line: CPU: ...").
 //   overlay_probe series <folder>
 //     a screenshot run (one picture a second into folder, F2 as usual, named
 //     probe_f2_<n>) that completes its cycle after 4 s.
@@ -15,8 +17,11 @@
 #include <cstdio>
 #include <cwchar>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/utf8.h"
 #include "engine/win32/full_screen_run.h"
 #include "engine/win32/png_writer.h"
 #include "tests/engine/win32/null_content.h"
@@ -65,10 +70,11 @@ public:
         if (earlyPath_ && !savedEarly_ && HasOverlay()) {
             savedEarly_ = wsse::SavePng(canvas_, earlyPath_);
             std::printf("early at %.2f s\n", seconds);
-            std::fflush(stdout);
+            PrintOverlayLines("early");
         }
         if (latePath_ && !savedLate_ && seconds >= kLateSeconds && HasOverlay()) {
             savedLate_ = wsse::SavePng(canvas_, latePath_);
+            PrintOverlayLines("late");
             PostQuitMessage(savedEarly_ && savedLate_ ? 0 : 3);
         }
         RECT all{0, 0, width, height};
@@ -84,7 +90,15 @@ public:
         std::swprintf(buffer, static_cast<size_t>(capacity), L"Route Probe at zoom 4321");
     }
 
+    // The loop draws the overlay after the content, so at Draw the last lines
+    // drawn are those of the composition the canvas still holds.
+    void RememberOverlayLines(std::span<const wchar_t* const> lines) { lastLines_.assign(lines.begin(), lines.end()); }
+
 private:
+    void PrintOverlayLines(const char* picture) const {
+        for (const std::wstring& line : lastLines_) std::printf("%s line: %s\n", picture, wsse::WideToUtf8(line).c_str());
+        std::fflush(stdout);
+    }
     // Anything but black near the top: a paint composed the overlay since the last frame was collected.
     bool HasOverlay() const {
         int rows = std::min(canvas_.Height(), 80);
@@ -106,6 +120,7 @@ private:
     std::atomic<bool> ready_{false};
     bool savedEarly_ = false;
     bool savedLate_ = false;
+    std::vector<std::wstring> lastLines_;
 };
 
 }  // namespace
@@ -134,6 +149,9 @@ int wmain(int argc, wchar_t** argv) {
     config.settings.ShowOverlay = true;
     config.hasClock = !figures;
     config.settings.ShowClock = !figures;
+    config.onOverlayLinesDrawn = [&content](std::span<const wchar_t* const> lines) {
+        content.RememberOverlayLines(lines);
+    };
     wsse::FullScreenRun run(config, figures ? nullptr : &series);
     return run.Run(GetModuleHandleW(nullptr));
 }

@@ -59,20 +59,24 @@ wait_for_frames() {
   fail "fewer than $count frames in $seconds s"
 }
 
-# Ends the module with SIGTERM; fails unless it exits 0 within $1 milliseconds.
-# STOP_MS is then the milliseconds it took.
-stop_module_within() {
-  local limit=$1 start end status
+# Ends the module with SIGTERM; fails unless it exits 0. STOP_MS is then the
+# milliseconds it took.
+stop_module() {
+  local start end status
   start=$(date +%s%N)
   kill -TERM "$MODULE_PID"
   wait "$MODULE_PID"
   status=$?
   end=$(date +%s%N)
   MODULE_PID=
-  local took=$(((end - start) / 1000000))
   [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-  [ "$took" -le "$limit" ] || fail "took $took ms to end after SIGTERM (limit $limit ms)"
-  STOP_MS=$took
+  STOP_MS=$(((end - start) / 1000000))
+}
+
+# The same, failing unless it took at most $1 milliseconds.
+stop_module_within() {
+  stop_module
+  [ "$STOP_MS" -le "$1" ] || fail "took $STOP_MS ms to end after SIGTERM (limit $1 ms)"
 }
 
 # A black W x H window of a helper at (100, 100); WINDOW_ID is then its id.

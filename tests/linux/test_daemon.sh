@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real XScreenSaver daemon starts "orbelle --root" as its only module:
 # -activate shows the zoom, -deactivate ends the module within a second.
+# What the overlay says is test_overlay.sh's to prove, on a still picture.
 # The daemon refuses to start modules as root, so it runs as a plain user
 # made for the test.
 source "$(dirname "$0")/lib.sh"
@@ -50,19 +51,6 @@ kill -0 "$module_pid" 2>/dev/null || fail "the module ended while active"
 awk -v m="$(mean_of "$TEST_TMP/first.png")" 'BEGIN { exit !(m > 0.03) }' || fail "the screen is black"
 share=$(difference_share "$TEST_TMP/first.png" "$TEST_TMP/second.png")
 awk -v s="$share" 'BEGIN { exit !(s > 0.05) }' || fail "the picture stands still (share of differing pixels $share)"
-# The faint lines over a moving picture: the text is what stands out of its
-# surroundings. OCR of it is fuzzy, so each shot is read two ways and the
-# processor line is recognised by its shape.
-sleep 0.5
-import -window root "$TEST_TMP/third.png"
-for shot in first second third; do
-  convert "$TEST_TMP/$shot.png" -crop 900x56+0+0 +repage -colorspace Gray -resize 300% -morphology TopHat Octagon:3 \
-    -normalize -negate "$TEST_TMP/text.png"
-  tesseract "$TEST_TMP/text.png" - 2>/dev/null >>"$TEST_TMP/text.txt"
-  convert "$TEST_TMP/text.png" -threshold 60% "$TEST_TMP/text.png"
-  tesseract "$TEST_TMP/text.png" - 2>/dev/null >>"$TEST_TMP/text.txt"
-done
-grep -qE 'PU: .*in use.*[|] *RA' "$TEST_TMP/text.txt" || fail "no processor line on the screen: $(cat "$TEST_TMP/text.txt")"
 pass "activated, the module zooms (mean $(mean_of "$TEST_TMP/first.png"), $share of the pixels changed in a second)"
 
 start=$(date +%s%N)

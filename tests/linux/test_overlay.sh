@@ -7,18 +7,30 @@ source "$(dirname "$0")/lib.sh"
 start_display 1280x720
 black_picture=(--route 28 --hold-after 0.000001 --verbose)
 
-# Text at a fifth of white on black: stretched, inverted and read.
+# The lines the module says it drew last (it logs them when they change), and
+# whether the picture shows them: text at a fifth of white on black is
+# stretched, inverted and read, give or take a misread glyph.
+last_overlay_lines() { sed -n 's/^overlay: //p' "$TEST_TMP/module.log" | tail -n 3; }
+expect_overlay_shown() {  # picture
+  convert "$1" -crop 900x70+0+0 +repage -colorspace Gray -normalize -resize 300% -negate "$TEST_TMP/text.png"
+  tesseract "$TEST_TMP/text.png" - 2>/dev/null >"$TEST_TMP/text.txt"
+  mapfile -t lines < <(last_overlay_lines)
+  [ "${#lines[@]}" = 3 ] || fail "the module logged ${#lines[@]} overlay lines: $(cat "$TEST_TMP/module.log")"
+  python3 "$LINUX_TESTS/../support/ocr_shows.py" "$TEST_TMP/text.txt" "${lines[@]}" ||
+    fail "the picture does not show the lines drawn; OCR read: $(cat "$TEST_TMP/text.txt")"
+}
+
 start_module --root "${black_picture[@]}" --no-clock
 wait_for_frames 30 1
 sleep 1.5  # the processor usage is first measured after a second
 import -window root "$TEST_TMP/overlay.png"
 stop_module_within 2000
-convert "$TEST_TMP/overlay.png" -crop 900x70+0+0 +repage -colorspace Gray -normalize -resize 300% -negate "$TEST_TMP/text.png"
-tesseract "$TEST_TMP/text.png" - 2>/dev/null >"$TEST_TMP/text.txt"
-grep -qE 'CPU: .*\(.*%.*\) \| RAM: [0-9]+ GB' "$TEST_TMP/text.txt" || fail "no processor line in: $(cat "$TEST_TMP/text.txt")"
-grep -qE 'GPU: .* \| 1280.720' "$TEST_TMP/text.txt" || fail "no adapter line in: $(cat "$TEST_TMP/text.txt")"
-grep -qE 'Path: 28 \(Seahorse Valley\)' "$TEST_TMP/text.txt" || fail "route 28 not named in: $(cat "$TEST_TMP/text.txt")"
-pass "the overlay reads: $(head -1 "$TEST_TMP/text.txt")"
+expect_overlay_shown "$TEST_TMP/overlay.png"
+mapfile -t lines < <(last_overlay_lines)
+[[ ${lines[0]} =~ ^CPU:\ .*\([0-9]+%\ in\ use\)\ \|\ RAM:\ [0-9]+\ GB$ ]] || fail "processor line drawn: ${lines[0]}"
+[[ ${lines[1]} =~ ^GPU:\ .*\ \|\ 1280.720$ ]] || fail "adapter line drawn: ${lines[1]}"
+[[ ${lines[2]} == *"Path: 28 (Seahorse Valley)"* ]] || fail "status line drawn: ${lines[2]}"
+pass "the overlay shows: ${lines[*]}"
 
 start_module --root "${black_picture[@]}" --no-info
 wait_for_frames 30 1
@@ -37,7 +49,6 @@ wait_for_frames 30 1
 sleep 1
 import -window root "$TEST_TMP/german.png"
 stop_module_within 2000
-convert "$TEST_TMP/german.png" -crop 900x70+0+0 +repage -colorspace Gray -normalize -resize 300% -negate "$TEST_TMP/text.png"
-tesseract "$TEST_TMP/text.png" - 2>/dev/null >"$TEST_TMP/text.txt"
-grep -qE 'Pfad: 28' "$TEST_TMP/text.txt" || fail "LANG=de_DE: no German status line in: $(cat "$TEST_TMP/text.txt")"
+expect_overlay_shown "$TEST_TMP/german.png"
+[[ $(last_overlay_lines | tail -n 1) == *"Pfad: 28 ("* ]] || fail "LANG=de_DE: no German status line: $(last_overlay_lines)"
 pass "LANG=de_DE.UTF-8 gives the German texts"
