@@ -14,4 +14,10 @@ UiLanguage LanguageForLocale(std::string_view localeName);
 // LC_MESSAGES and LANG, as the C library takes them. Null values count as unset.
 std::string_view MessagesLocale(const char* lcAll, const char* lcMessages, const char* lang);
 
+// The UI language for the environment. LANGUAGE, a colon-separated list of
+// preferences ("fr_CA:de:en"), gives the first of its entries that is one of
+// the seven languages; as with GNU gettext it counts only where a locale other
+// than "C" or "POSIX" is set. Otherwise the messages locale decides.
+UiLanguage ChooseUiLanguage(const char* languageList, std::string_view messagesLocale);
+
 }  // namespace wsse

@@ -6,10 +6,13 @@
 namespace wsse {
 
 double CpuUsageSampler::Sample(const CpuTimes& now) {
-    // Unsigned differences: correct even if a counter wrapped.
-    uint64_t idle = now.idle - previous_.idle;
-    uint64_t total = (now.kernel - previous_.kernel) + (now.user - previous_.user);
-    percent_ = total == 0 ? 0.0 : (1.0 - static_cast<double>(idle) / static_cast<double>(total)) * 100.0;
+    const bool counted = now.idle >= previous_.idle && now.kernel >= previous_.kernel && now.user >= previous_.user;
+    if (counted) {
+        const uint64_t idle = now.idle - previous_.idle;
+        const uint64_t total = (now.kernel - previous_.kernel) + (now.user - previous_.user);
+        const double busy = total == 0 ? 0.0 : 1.0 - static_cast<double>(idle) / static_cast<double>(total);
+        percent_ = std::clamp(busy, 0.0, 1.0) * 100.0;
+    }
     previous_ = now;
     return percent_;
 }

@@ -16,7 +16,9 @@ class CpuUsageSampler {
 public:
     // The first reading, taken just before the loop starts.
     void Baseline(const CpuTimes& now) { previous_ = now; }
-    // Usage since the previous reading in percent; that reading becomes the new baseline.
+    // Usage since the previous reading in percent, within 0..100; that reading
+    // becomes the new baseline. A counter that went down (Linux's iowait may)
+    // gives no figure: the last one stays, and counting starts again from here.
     double Sample(const CpuTimes& now);
     double Percent() const { return percent_; }
 

@@ -34,21 +34,27 @@ int Fail(const std::string& message, int code) {
 void ChooseLanguage() {
     const std::string_view locale =
         wsse::MessagesLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    wsse::SetCurrentUiLanguage(wsse::LanguageForLocale(locale));
+    wsse::SetCurrentUiLanguage(wsse::ChooseUiLanguage(std::getenv("LANGUAGE"), locale));
 }
 
-// The window the daemon names is the one to draw into, with --root or without
-// a window given; --root without it is the root window.
+// With --root, the window the daemon names is the one to draw into, and the
+// root window where it names none; without --root or --window-id, a window of
+// its own, as XScreenSaver's own modules do.
 wsse::WindowChoice ChooseWindow(const orbelle_x11::ModuleOptions& options, Window& given) {
-    if (options.target == orbelle_x11::Target::WindowId) {
+    switch (options.target) {
+    case orbelle_x11::Target::WindowId:
         given = options.windowId;
         return wsse::WindowChoice::Existing;
+    case orbelle_x11::Target::Root:
+        if (const std::optional<Window> daemon = wsse::DaemonWindow(std::getenv("XSCREENSAVER_WINDOW"))) {
+            given = *daemon;
+            return wsse::WindowChoice::Existing;
+        }
+        return wsse::WindowChoice::Root;
+    case orbelle_x11::Target::OwnWindow:
+        break;
     }
-    if (const std::optional<Window> daemon = wsse::DaemonWindow(std::getenv("XSCREENSAVER_WINDOW"))) {
-        given = *daemon;
-        return wsse::WindowChoice::Existing;
-    }
-    return options.target == orbelle_x11::Target::Root ? wsse::WindowChoice::Root : wsse::WindowChoice::Own;
+    return wsse::WindowChoice::Own;
 }
 
 fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& options) {
@@ -86,7 +92,9 @@ int RunModule(const orbelle_x11::ModuleOptions& options) {
         std::fflush(stdout);
     }
     fractal::FlightContent content(window->Width(), window->Height(), setup);
-    wsse::ModuleRun run(display.get(), *window, content, {options.info, options.clock}, setup.viewLog);
+    const wsse::ModuleLook look{orbelle_x11::ShownInWindow(options.info, window->Width()),
+                                orbelle_x11::ShownInWindow(options.clock, window->Width())};
+    wsse::ModuleRun run(display.get(), *window, content, look, setup.viewLog);
     return run.Run();
 }
 

@@ -101,17 +101,17 @@ constexpr OptionSpec kOptions[] = {
     {"--style", "0-5", "colour style: 0 cycles route by route (default), 1 smooth, 2 contour, 3 stripe, 4 TIA, 5 classic",
      ApplyStyle},
     {"--route", "1-39", "fly only this route (default: every route, shuffled)", ApplyRoute},
-    {"--info", "", "show the information text (default)",
+    {"--info", "", "show the information text (default, but in windows under 640 pixels wide)",
      [](ModuleOptions& o, std::string_view) { o.info = true; return std::string(); }},
     {"--no-info", "", "hide the information text",
      [](ModuleOptions& o, std::string_view) { o.info = false; return std::string(); }},
-    {"--clock", "", "show the clock (default)",
+    {"--clock", "", "show the clock (default, but in windows under 640 pixels wide)",
      [](ModuleOptions& o, std::string_view) { o.clock = true; return std::string(); }},
     {"--no-clock", "", "hide the clock",
      [](ModuleOptions& o, std::string_view) { o.clock = false; return std::string(); }},
     {"--seed", "N", "random seed of the flight, 0 to 4294967295 (default: a new one)", ApplySeed},
     {"--threads", "N", "render workers (default: three quarters of the processors)", ApplyThreads},
-    {"--verbose", "", "print each completed frame's view",
+    {"--verbose", "", "print each completed frame's view, and the information lines when they change",
      [](ModuleOptions& o, std::string_view) { o.verbose = true; return std::string(); }},
     {"--hold-after", "S", "hold the flight still after S seconds (for tests)", ApplyHoldAfter},
     {"--frame-step", "N", "step the flight 1/N s per frame, as orbelle-render --flight --fps N (for benchmarks)",
@@ -143,7 +143,7 @@ ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string storage;
         std::string_view arg = LongForm(args[i], storage);
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || args[i] == "-h") {
             result.help = true;
             return result;
         }
@@ -180,6 +180,34 @@ ParsedOptions ParseModuleOptions(const std::vector<std::string>& args) {
     return result;
 }
 
+namespace {
+
+constexpr size_t kHelpColumns = 80;
+constexpr size_t kHelpIndent = 22;
+
+// Appends words to text, wrapped at kHelpColumns with later lines indented.
+void AppendWrapped(std::string& text, std::string_view words, size_t column) {
+    while (!words.empty()) {
+        const size_t room = kHelpColumns - column;
+        size_t cut = words.size();
+        if (cut > room) {
+            cut = words.rfind(' ', room);
+            if (cut == std::string_view::npos || cut == 0) cut = words.find(' ');
+        }
+        text.append(words.substr(0, cut)).append(1, '\n');
+        words = cut == std::string_view::npos ? std::string_view() : words.substr(cut);
+        while (!words.empty() && words.front() == ' ') words.remove_prefix(1);
+        if (!words.empty()) text.append(kHelpIndent, ' ');
+        column = kHelpIndent;
+    }
+}
+
+}  // namespace
+
+bool ShownInWindow(std::optional<bool> chosen, int32_t windowWidth) {
+    return chosen.value_or(windowWidth >= kPreviewWidthLimit);
+}
+
 std::string ModuleUsage() {
     std::string text =
         "Usage: orbelle [options]\n"
@@ -189,9 +217,19 @@ std::string ModuleUsage() {
         std::string left(2, ' ');
         left.append(spec.name);
         if (!spec.value.empty()) left.append(1, ' ').append(spec.value);
-        left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
-        text.append(left).append(spec.help).append(1, '\n');
+        left.resize(std::max<size_t>(left.size() + 1, kHelpIndent), ' ');
+        text.append(left);
+        AppendWrapped(text, spec.help, left.size());
     }
+    text +=
+        "\nEnvironment:\n"
+        "  DISPLAY             the X display\n"
+        "  XSCREENSAVER_WINDOW with --root: the window to draw into\n"
+        "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+        "                      the language of the texts (English, Korean, Japanese,\n"
+        "                      Chinese, German, French or Spanish)\n"
+        "\nExit status: 0 when ended (SIGTERM, SIGINT, Esc, q, or the window gone),\n"
+        "1 on a failure (said on standard error), 2 on a bad option.\n";
     return text;
 }
 

@@ -20,8 +20,10 @@ struct ModuleOptions {
     int32_t speed = 8;             // the ZoomSpeed setting, 1..10
     int32_t style = 0;             // the ColorStyleMode setting: 0 cycles, 1..5 fix a style
     int32_t route = 0;             // 1..39, 0: the shuffled routes
-    bool info = true;
-    bool clock = true;
+    // Shown unless turned off; none given: shown but in windows too small for
+    // them (the settings program's preview).
+    std::optional<bool> info;
+    std::optional<bool> clock;
     std::optional<uint32_t> seed;  // none: the system's random source
     int32_t threads = 0;           // render workers; 0: the screen saver's count for this machine
     bool verbose = false;          // a line per completed frame with its view, on standard output
@@ -40,6 +42,15 @@ struct ParsedOptions {
 // Parses the arguments after the program name. Options take one or two
 // dashes, and a value either as the next argument or after "=".
 ParsedOptions ParseModuleOptions(const std::vector<std::string>& args);
+
+// Windows narrower than this are previews (the settings program's is 665x373
+// on a large screen, less on others): as in the Windows preview, they show
+// neither the information text nor the clock unless asked to.
+constexpr int32_t kPreviewWidthLimit = 640;
+
+// Whether the information text or the clock (as chosen on the command line,
+// or not chosen) shows in a window of this width.
+bool ShownInWindow(std::optional<bool> chosen, int32_t windowWidth);
 
 // The text printed by --help.
 std::string ModuleUsage();

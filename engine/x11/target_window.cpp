@@ -30,6 +30,7 @@ std::optional<TargetWindow> TargetWindow::Open(Display* display, WindowChoice ch
                                               BlackPixel(display, screen), BlackPixel(display, screen));
         TargetWindow window(display, id, true);
         XStoreName(display, id, "Orbelle");
+        window.protocols_ = XInternAtom(display, "WM_PROTOCOLS", False);
         window.deleteWindow_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(display, id, &window.deleteWindow_, 1);
         XSelectInput(display, id, KeyPressMask | StructureNotifyMask);
@@ -87,7 +88,10 @@ void TargetWindow::HandleEvent(const XEvent& event, WindowEvents& events) {
         if (event.xdestroywindow.window == id_) events.quit = true;
         break;
     case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) events.quit = true;
+        if (protocols_ != None && event.xclient.message_type == protocols_ && event.xclient.format == 32 &&
+            static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) {
+            events.quit = true;
+        }
         break;
     case KeyPress: {
         XKeyEvent key = event.xkey;

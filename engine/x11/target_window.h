@@ -49,6 +49,7 @@ private:
     Display* display_;
     Window id_;
     OwnedWindow own_;  // empty for a window that was given
+    Atom protocols_ = None;
     Atom deleteWindow_ = None;
     Visual* visual_ = nullptr;
     int depth_ = 0;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A bad option value: one line naming the option and its range, exit 2.
+# A bad option value: one line naming the option and its range, exit 2; help: exit 0.
 # A processor without AVX2 (an emulated Nehalem): one line, exit 1, no illegal instruction.
 source "$(dirname "$0")/lib.sh"
 
@@ -17,6 +17,12 @@ done <<'CASES'
 --fast|unknown option '--fast'
 CASES
 pass "bad values: exit 2 and the option's range"
+
+for help in -h --help -help; do
+  "$ORBELLE" $help >"$TEST_TMP/out" 2>"$TEST_TMP/err" || fail "$help: exit status $?, not 0"
+  grep -q '^Usage: orbelle' "$TEST_TMP/out" || fail "$help printed: $(head -2 "$TEST_TMP/out")"
+done
+pass "-h, --help and -help print the help and exit 0"
 
 qemu-x86_64 -cpu Nehalem "$ORBELLE" --help >"$TEST_TMP/out" 2>"$TEST_TMP/err"
 status=$?

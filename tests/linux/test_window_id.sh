@@ -33,3 +33,15 @@ awk -v m="$(mean_of "$TEST_TMP/after.png" 160x90+420+280)" 'BEGIN { exit !(m > 0
 outside_is_black "$TEST_TMP/after.png" 480 270
 pass "follows the window to 480x270"
 stop_module_within 2000
+
+# A window this small is a preview, as the settings program's: no information
+# text and no clock unless asked for (the module logs the lines it draws).
+start_module --window-id "$id" --route 28 --verbose
+wait_for_frames 30 3
+grep -q '^overlay:' "$TEST_TMP/module.log" && fail "information text drawn into a 480-pixel preview"
+stop_module_within 2000
+start_module --window-id "$id" --route 28 --info --verbose
+wait_for_frames 30 3
+grep -q '^overlay: CPU:' "$TEST_TMP/module.log" || fail "--info drew no information text into the preview"
+stop_module_within 2000
+pass "a preview shows the text only when asked to"

@@ -4,8 +4,8 @@
     ocr_shows.py OCR_TEXT_FILE LINE...
 
 Exits 0 when every LINE stands somewhere in the OCR text within a small edit
-distance (an edit for every five characters), else 1 with the lines
-that were not found. OCR misreads a glyph here and there ("@%" for "0%", "l"
+distance (an edit for every five characters), else 1 with the lines that
+were not found; either way it prints how close each line came. OCR misreads a glyph here and there ("@%" for "0%", "l"
 for "1") and breaks lines where the picture moves, so the text is read as one
 run of words and each line is looked for as a part of it. The figures to check
 come from the program's own report; this only proves they are on the screen.
@@ -36,15 +36,18 @@ def main(argv):
     with open(argv[1], encoding="utf-8", errors="replace") as f:
         seen = normalized(f.read())
     missing = []
+    closest = []
     for line in argv[2:]:
         wanted = normalized(line)
         allowed = len(wanted) // 5
         edits = distance_within(wanted, seen)
+        closest.append(f"{edits}/{allowed}")
         if edits > allowed:
             missing.append(f"'{wanted}' ({edits} edits, {allowed} allowed)")
     if missing:
         print("not shown: " + "; ".join(missing))
         return 1
+    print("shown, edits per line (found/allowed): " + " ".join(closest))
     return 0
 
 

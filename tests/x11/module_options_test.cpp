@@ -16,8 +16,8 @@ TEST(ModuleOptions, DefaultsAreTheScreenSaversOwn) {
     EXPECT_EQ(parsed.options->speed, 8);
     EXPECT_EQ(parsed.options->style, 0);
     EXPECT_EQ(parsed.options->route, 0);
-    EXPECT_TRUE(parsed.options->info);
-    EXPECT_TRUE(parsed.options->clock);
+    EXPECT_FALSE(parsed.options->info) << "not chosen: by the window's width";
+    EXPECT_FALSE(parsed.options->clock);
     EXPECT_FALSE(parsed.options->seed);
 }
 
@@ -30,8 +30,8 @@ TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.speed, 3);
     EXPECT_EQ(o.style, 2);
     EXPECT_EQ(o.route, 28);
-    EXPECT_FALSE(o.info);
-    EXPECT_FALSE(o.clock);
+    EXPECT_EQ(o.info, false);
+    EXPECT_EQ(o.clock, false);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.threads, 2);
     EXPECT_DOUBLE_EQ(o.holdAfter, 1.5);
@@ -39,8 +39,37 @@ TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST(ModuleOptions, TheLastOfInfoAndNoInfoWins) {
-    EXPECT_TRUE(Parse({"--no-info", "--info"}).options->info);
-    EXPECT_FALSE(Parse({"--clock", "--no-clock"}).options->clock);
+    EXPECT_EQ(Parse({"--no-info", "--info"}).options->info, true);
+    EXPECT_EQ(Parse({"--clock", "--no-clock"}).options->clock, false);
+}
+
+// The settings program's preview is a small window: no text and no clock
+// there unless asked for; a window of 640 pixels or more shows both.
+TEST(ModuleOptions, SmallWindowsShowTextAndClockOnlyWhenAskedTo) {
+    const struct {
+        std::optional<bool> chosen;
+        int32_t width;
+        bool shown;
+    } cases[] = {
+        {std::nullopt, 320, false}, {std::nullopt, 639, false}, {std::nullopt, 640, true}, {std::nullopt, 1920, true},
+        {true, 320, true},          {false, 1920, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownInWindow(c.chosen, c.width), c.shown) << c.width << " " << c.chosen.value_or(-1);
+    }
+}
+
+TEST(ModuleOptions, HelpFitsEightyColumnsAndNamesExitCodesAndEnvironment) {
+    EXPECT_TRUE(Parse({"-h"}).help);
+    EXPECT_TRUE(Parse({"--speed", "3", "--help"}).help);
+    const std::string help = ModuleUsage();
+    size_t start = 0;
+    for (size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
+        EXPECT_LE(end - start, size_t{80}) << help.substr(start, end - start);
+    }
+    for (const char* word : {"Exit status", "2 on a bad option", "XSCREENSAVER_WINDOW", "LANGUAGE", "--style"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
 }
 
 TEST(ModuleOptions, WindowIdInDecimalOrHex) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace wsse {
 namespace {
 
@@ -34,6 +36,29 @@ TEST(ProcText, UsageFromTwoStatReadings) {
     sampler.Baseline(*CpuTimesFromStat("cpu 100 0 100 800 0 0 0 0\n"));
     // 100 busy and 100 idle jiffies in between: half the time in use.
     EXPECT_DOUBLE_EQ(sampler.Sample(*CpuTimesFromStat("cpu 150 0 150 900 0 0 0 0\n")), 50.0);
+}
+
+// iowait counts as idle and may go down between readings: that reading gives
+// no figure (the last one stays) and becomes the baseline; no figure ever
+// leaves 0..100.
+TEST(ProcText, UsageStaysInRangeWhenACounterGoesDown) {
+    struct Step {
+        const char* stat;
+        double percent;
+    };
+    const Step steps[] = {
+        {"cpu 1000 0 1000 8000 500\n", 0.0},   // the baseline
+        {"cpu 1100 0 1000 8000 490\n", 0.0},   // iowait went down: nothing counted yet
+        {"cpu 1200 0 1000 8100 490\n", 50.0},  // counted from the reading before
+        {"cpu 1200 0 1000 8100 480\n", 50.0},  // down again: the last figure stays
+        {"cpu 1500 0 1000 8100 480\n", 100.0},
+        {"cpu 1500 0 1000 8200 480\n", 0.0},
+    };
+    CpuUsageSampler sampler;
+    sampler.Baseline(*CpuTimesFromStat(steps[0].stat));
+    for (const Step& step : std::span(steps).subspan(1)) {
+        EXPECT_DOUBLE_EQ(sampler.Sample(*CpuTimesFromStat(step.stat)), step.percent) << step.stat;
+    }
 }
 
 }  // namespace
