@@ -67,4 +67,14 @@ std::wstring CleanGpuName(std::wstring_view name) {
     return SqueezeSpaces(RemoveWords(RemoveWords(std::wstring(name), kMarks), kGpuWords));
 }
 
+std::wstring CleanPciDeviceName(std::wstring_view name) {
+    std::wstring_view shown = name;
+    const size_t close = name.rfind(L']');
+    const size_t open = close == std::wstring_view::npos ? close : name.rfind(L'[', close);
+    if (open != std::wstring_view::npos && !TrimName(name.substr(open + 1, close - open - 1)).empty()) {
+        shown = name.substr(open + 1, close - open - 1);
+    }
+    return SqueezeSpaces(RemoveWords(std::wstring(shown), kMarks));
+}
+
 }  // namespace wsse

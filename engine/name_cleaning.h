@@ -13,6 +13,13 @@ namespace wsse {
 std::wstring CleanCpuName(std::wstring_view name);
 std::wstring CleanGpuName(std::wstring_view name);
 
+// A PCI database device name as the overlay shows it: the product in its last
+// brackets where there is one, else the whole name; marks removed, spaces
+// squeezed, and no vendor words, since the device name carries none.
+//   "GA102 [GeForce RTX 3080]"                    -> "GeForce RTX 3080"
+//   "Alder Lake-P Integrated Graphics Controller" -> unchanged
+std::wstring CleanPciDeviceName(std::wstring_view name);
+
 // The three steps the cleaning is built from, exposed for the tests.
 std::wstring TrimName(std::wstring_view name);                        // spaces and tabs at both ends
 std::wstring RemoveWord(std::wstring_view name, std::wstring_view word);  // case-insensitive, also inside words

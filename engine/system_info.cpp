@@ -12,13 +12,14 @@ int32_t RamGigabytes(uint64_t totalPhysicalBytes) {
 }
 
 void FillSystemInfo(SystemInfo& info, std::wstring_view rawCpuName, std::wstring_view rawGpuName,
-                    std::optional<uint64_t> totalPhysicalBytes) {
+                    std::optional<uint64_t> totalPhysicalBytes, GpuNameSource gpuSource) {
     std::wstring cpu = TrimName(rawCpuName);
     if (cpu.empty()) cpu = GetUiText(UnknownCpu);
     std::wstring_view gpu = rawGpuName.substr(0, kHardwareNameCapacity - 1);
     if (gpu.empty()) gpu = GetUiText(UnknownGpu);
     CopyText(info.cpuName, kHardwareNameCapacity, CleanCpuName(cpu));
-    CopyText(info.gpuName, kHardwareNameCapacity, CleanGpuName(gpu));
+    CopyText(info.gpuName, kHardwareNameCapacity,
+             gpuSource == GpuNameSource::PciDeviceName ? CleanPciDeviceName(gpu) : CleanGpuName(gpu));
     info.ramGb = totalPhysicalBytes ? RamGigabytes(*totalPhysicalBytes) : 0;
 }
 

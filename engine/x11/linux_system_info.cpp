@@ -1,18 +1,21 @@
 #include "engine/x11/linux_system_info.h"
 
 #include <sys/sysinfo.h>
-#include <unistd.h>
 
 extern "C" {
 #include <pci/pci.h>
 }
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdarg>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/utf8.h"
 #include "engine/x11/proc_text.h"
@@ -32,32 +35,58 @@ struct PciCleaner {
 };
 using UniquePciAccess = std::unique_ptr<pci_access, PciCleaner>;
 
-// libpci reports through callbacks; a missing name is no error worth a word.
-void Quiet(char*, ...) {}
-
-constexpr unsigned kDisplayControllerClass = 0x03;
 constexpr const char* kPciDevices = "/sys/bus/pci/devices";
 
-// Empty when there is no bus to read (a container) or no display adapter on it.
-std::string FirstDisplayAdapterName() {
-    // libpci's default error callback ends the process, so only a readable bus is handed to it.
-    if (access(kPciDevices, R_OK) != 0) return {};
+// The first display controller on the PCI bus, by its sysfs folder's name
+// (the bus address, so the order is the bus order); none without a bus to
+// read (a container) or a display controller on it.
+std::optional<PciDeviceIds> FirstDisplayController() {
+    std::error_code error;
+    std::vector<std::filesystem::path> devices;
+    for (const auto& entry : std::filesystem::directory_iterator(kPciDevices, error)) devices.push_back(entry.path());
+    std::sort(devices.begin(), devices.end());
+    for (const std::filesystem::path& device : devices) {
+        const std::optional<PciDeviceIds> ids =
+            PciDeviceIdsFromSysfs(ReadWholeFile((device / "class").c_str()), ReadWholeFile((device / "vendor").c_str()),
+                                  ReadWholeFile((device / "device").c_str()));
+        if (ids && IsDisplayController(ids->classCode)) return ids;
+    }
+    return std::nullopt;
+}
+
+// libpci reports through callbacks. Warnings go unsaid; an error (a damaged
+// name database) must not return into libpci, so it jumps back to the lookup,
+// which then knows no name.
+void Quiet(char*, ...) {}
+thread_local std::jmp_buf* lookupFailure = nullptr;
+[[noreturn]] void LeaveLookup(char*, ...) { std::longjmp(*lookupFailure, 1); }
+
+}  // namespace
+
+// Only the name database is read: the bus itself is never handed to libpci.
+std::string PciDeviceName(uint16_t vendor, uint16_t device) {
     UniquePciAccess access(pci_alloc());
     if (!access) return {};
-    access->method = PCI_ACCESS_SYS_BUS_PCI;
     access->warning = Quiet;
     access->debug = Quiet;
-    pci_init(access.get());
-    pci_scan_bus(access.get());
-    for (pci_dev* device = access->devices; device; device = device->next) {
-        pci_fill_info(device, PCI_FILL_IDENT | PCI_FILL_CLASS);
-        if ((device->device_class >> 8) != kDisplayControllerClass) continue;
-        char name[256] = {};
-        const char* found = pci_lookup_name(access.get(), name, sizeof name, PCI_LOOKUP_VENDOR | PCI_LOOKUP_DEVICE,
-                                            device->vendor_id, device->device_id);
-        return found ? found : "";
+    access->error = LeaveLookup;
+    std::jmp_buf failure;
+    lookupFailure = &failure;
+    char name[256] = {};
+    const char* found = nullptr;
+    if (setjmp(failure) == 0) {
+        found = pci_lookup_name(access.get(), name, sizeof name, PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS,
+                                vendor, device);
     }
-    return {};
+    lookupFailure = nullptr;
+    return found ? found : "";
+}
+
+namespace {
+
+std::string FirstDisplayAdapterName() {
+    const std::optional<PciDeviceIds> ids = FirstDisplayController();
+    return ids ? PciDeviceName(ids->vendor, ids->device) : std::string();
 }
 
 std::optional<uint64_t> TotalPhysicalMemory() {
@@ -70,7 +99,7 @@ std::optional<uint64_t> TotalPhysicalMemory() {
 
 void GatherSystemInfo(SystemInfo& info) {
     FillSystemInfo(info, Utf8ToWide(CpuModelName(ReadWholeFile("/proc/cpuinfo"))),
-                   Utf8ToWide(FirstDisplayAdapterName()), TotalPhysicalMemory());
+                   Utf8ToWide(FirstDisplayAdapterName()), TotalPhysicalMemory(), GpuNameSource::PciDeviceName);
 }
 
 bool ReadSystemTimes(CpuTimes& times) {

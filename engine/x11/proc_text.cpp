@@ -1,6 +1,7 @@
 #include "engine/x11/proc_text.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <sstream>
 
@@ -35,6 +36,29 @@ std::optional<CpuTimes> CpuTimesFromStat(std::string_view stat) {
     times.kernel = system + irq + softirq + steal + times.idle;
     times.user = user + nice;
     return times;
+}
+
+namespace {
+
+std::optional<uint32_t> SysfsHex(std::string_view text, uint32_t limit) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
+    text.remove_prefix(2);
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (ec != std::errc() || end != text.data() + text.size() || value > limit) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<PciDeviceIds> PciDeviceIdsFromSysfs(std::string_view classText, std::string_view vendorText,
+                                                  std::string_view deviceText) {
+    const std::optional<uint32_t> classCode = SysfsHex(classText, 0xFFFFFF);
+    const std::optional<uint32_t> vendor = SysfsHex(vendorText, 0xFFFF);
+    const std::optional<uint32_t> device = SysfsHex(deviceText, 0xFFFF);
+    if (!classCode || !vendor || !device) return std::nullopt;
+    return PciDeviceIds{*classCode, static_cast<uint16_t>(*vendor), static_cast<uint16_t>(*device)};
 }
 
 }  // namespace wsse

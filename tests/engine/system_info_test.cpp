@@ -76,6 +76,36 @@ TEST_F(SystemInfoTest, LongAdapterNamesAreCutNotOverrun) {
     EXPECT_EQ(std::wstring(info.cpuName).size(), size_t{kHardwareNameCapacity - 1});
 }
 
+// Device names as the PCI database gives them: no vendor, the product in brackets.
+TEST(NameCleaning, PciDeviceNames) {
+    const struct {
+        const wchar_t* raw;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"GA102 [GeForce RTX 3080]", L"GeForce RTX 3080"},
+        {L"TU117M [GeForce GTX 1650 Mobile / Max-Q]", L"GeForce GTX 1650 Mobile / Max-Q"},
+        {L"Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]", L"Radeon RX 6800/6800 XT / 6900 XT"},
+        {L"Cezanne [Radeon Vega Series / Radeon Vega Mobile Series]", L"Radeon Vega Series / Radeon Vega Mobile Series"},
+        {L"Alder Lake-P Integrated Graphics Controller", L"Alder Lake-P Integrated Graphics Controller"},
+        {L"CometLake-S GT2 [UHD Graphics 630]", L"UHD Graphics 630"},
+        {L"SVGA II Adapter", L"SVGA II Adapter"},
+        {L"  GK208B  [GeForce GT 710] ", L"GeForce GT 710"},
+        {L"Odd [] name", L"Odd [] name"},            // empty brackets name no product
+        {L"Unclosed [bracket", L"Unclosed [bracket"},
+        {L"Arc(TM) A770 Graphics", L"ArcA770 Graphics"},  // marks go as everywhere
+    };
+    for (const auto& c : cases) EXPECT_EQ(CleanPciDeviceName(c.raw), c.shown) << c.raw;
+}
+
+TEST_F(SystemInfoTest, PciDeviceNamesKeepTheirWords) {
+    SystemInfo info;
+    FillSystemInfo(info, L"cpu", L"Alder Lake-P Integrated Graphics Controller", std::nullopt,
+                   GpuNameSource::PciDeviceName);
+    EXPECT_STREQ(info.gpuName, L"Alder Lake-P Integrated Graphics Controller");
+    FillSystemInfo(info, L"cpu", L"", std::nullopt, GpuNameSource::PciDeviceName);
+    EXPECT_STREQ(info.gpuName, L"Unknown GPU");
+}
+
 TEST(CpuUsageSampler, BusyShareOfTheTimeBetweenReadings) {
     CpuUsageSampler sampler;
     sampler.Baseline({1000, 5000, 3000});

@@ -4,6 +4,8 @@
 
 #include <span>
 
+#include "engine/x11/linux_system_info.h"
+
 namespace wsse {
 namespace {
 
@@ -59,6 +61,30 @@ TEST(ProcText, UsageStaysInRangeWhenACounterGoesDown) {
     for (const Step& step : std::span(steps).subspan(1)) {
         EXPECT_DOUBLE_EQ(sampler.Sample(*CpuTimesFromStat(step.stat)), step.percent) << step.stat;
     }
+}
+
+TEST(ProcText, PciIdsFromSysfsFiles) {
+    const std::optional<PciDeviceIds> nvidia = PciDeviceIdsFromSysfs("0x030000\n", "0x10de\n", "0x2206\n");
+    ASSERT_TRUE(nvidia);
+    EXPECT_EQ(nvidia->classCode, 0x030000u);
+    EXPECT_EQ(nvidia->vendor, 0x10de);
+    EXPECT_EQ(nvidia->device, 0x2206);
+    EXPECT_TRUE(IsDisplayController(nvidia->classCode));
+    EXPECT_TRUE(IsDisplayController(0x038000));   // "other" display controller
+    EXPECT_FALSE(IsDisplayController(0x060000));  // a host bridge
+    const struct {
+        const char* classText;
+        const char* vendorText;
+    } bad[] = {{"", "0x10de"}, {"0x030000", ""}, {"030000", "0x10de"}, {"0x03zz00", "0x10de"},
+               {"0x1030000", "0x10de"}, {"0x030000", "0x110de"}, {"0x", "0x10de"}};
+    for (const auto& c : bad) EXPECT_FALSE(PciDeviceIdsFromSysfs(c.classText, c.vendorText, "0x1\n")) << c.classText;
+}
+
+// The names come from the system's PCI database, so only what no version of
+// it changes is checked.
+TEST(ProcText, PciDeviceNamesFromTheDatabase) {
+    EXPECT_NE(PciDeviceName(0x10de, 0x2206).find("GeForce RTX 3080"), std::string::npos) << PciDeviceName(0x10de, 0x2206);
+    EXPECT_EQ(PciDeviceName(0xfffe, 0xfffe), "") << "unknown ids give no name";
 }
 
 }  // namespace
