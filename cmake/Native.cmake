@@ -63,7 +63,7 @@ target_link_libraries(x11_test_window PRIVATE orbelle_x11)
 include(GNUInstallDirs)
 install(TARGETS orbelle RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 install(FILES app/x11/orbelle.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-set(CPACK_PACKAGE_CONTACT "Orbelle maintainers <maintainers@users.noreply.c-seed-7d444eb0.example>")
+set(CPACK_PACKAGE_CONTACT "The Orbelle developers <tallowmere@users.noreply.github.com>")
 # Debian wants a copyright file and a change log in its own format beside the
 # project's, both compressed reproducibly (no name, no time; the date follows SOURCE_DATE_EPOCH).
 string(TIMESTAMP ORBELLE_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -75,6 +75,15 @@ add_custom_command(OUTPUT ${ORBELLE_PACKAGE_DOCS}
   DEPENDS ${CMAKE_BINARY_DIR}/package/changelog ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
 add_custom_target(orbelle_package_docs ALL DEPENDS ${ORBELLE_PACKAGE_DOCS})
 install(FILES app/x11/package/copyright ${ORBELLE_PACKAGE_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbelle)
+
+# The manual page that XScreenSaver's settings program opens with "Documentation...".
+string(TIMESTAMP ORBELLE_MAN_DATE "%Y-%m-%d" UTC)
+configure_file(app/x11/orbelle.6.in ${CMAKE_BINARY_DIR}/package/orbelle.6 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/orbelle.6.gz
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/package/orbelle.6 > ${CMAKE_BINARY_DIR}/package/orbelle.6.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/package/orbelle.6)
+add_custom_target(orbelle_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/package/orbelle.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/package/orbelle.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbelle)

@@ -9,7 +9,8 @@ packages=(
   tesseract-ocr tesseract-ocr-eng clang libclang-rt-dev python3 openssl
   zip unzip osslsigncode git
   libx11-dev libxext-dev libcairo2-dev libfontconfig-dev libpci-dev fonts-dejavu-core
-  xscreensaver qemu-user dpkg-dev lintian
+  libpango1.0-dev fonts-noto-cjk tesseract-ocr-kor
+  xscreensaver qemu-user dpkg-dev lintian man-db
 )
 missing=()
 for p in "${packages[@]}"; do
