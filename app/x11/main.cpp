@@ -14,12 +14,15 @@
 #include "engine/locale_language.h"
 #include "engine/stop_signal.h"
 #include "engine/x11/frame_presenter.h"
+#include "engine/x11/monitor_count.h"
 #include "engine/x11/module_run.h"
 #include "engine/x11/overlay_font.h"
 #include "engine/x11/target_window.h"
+#include "engine/x11/worker_budget.h"
 #include "engine/x11/x11_owners.h"
 #include "engine/x11/x_error_trap.h"
 #include "fractal/flight_content.h"
+#include "fractal/render_strategy.h"
 
 namespace {
 
@@ -57,14 +60,22 @@ wsse::WindowChoice ChooseWindow(const orbelle_x11::ModuleOptions& options, Windo
     return wsse::WindowChoice::Own;
 }
 
-fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& options) {
+// Under the daemon (--root) one module runs on each monitor, and they share
+// the machine's pool of workers; elsewhere this module is the only one.
+int32_t RenderWorkers(const orbelle_x11::ModuleOptions& options, Display* display) {
+    if (options.threads > 0) return options.threads;
+    const int32_t modules = options.target == orbelle_x11::Target::Root ? wsse::MonitorCount(display) : 1;
+    return wsse::ModuleWorkerCount(fractal::WorkerCountFor(wsse::ProcessorsForThisProcess()), modules);
+}
+
+fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& options, int32_t workers) {
     fractal::FlightContentSetup setup;
     setup.zoomSpeed = options.speed;
     setup.colorStyleMode = options.style;
     setup.forcedRoute = options.route;
     // Always seeded, so that a flight seen in the log can be flown again.
     setup.seed = options.seed ? *options.seed : static_cast<uint32_t>(std::random_device{}());
-    setup.threads = options.threads;
+    setup.threads = workers;
     setup.holdAfterSeconds = options.holdAfter;
     setup.frameStepRate = options.frameStep;
     setup.viewLog = options.verbose ? stdout : nullptr;
@@ -86,9 +97,9 @@ int RunModule(const orbelle_x11::ModuleOptions& options) {
         return Fail("the window's visual is not 24-bit true colour", kExitFailure);
     }
 
-    const fractal::FlightContentSetup setup = FlightSetupFor(options);
+    const fractal::FlightContentSetup setup = FlightSetupFor(options, RenderWorkers(options, display.get()));
     if (options.verbose) {
-        std::printf("seed=%u size=%dx%d\n", *setup.seed, window->Width(), window->Height());
+        std::printf("seed=%u size=%dx%d workers=%d\n", *setup.seed, window->Width(), window->Height(), setup.threads);
         std::fflush(stdout);
     }
     fractal::FlightContent content(window->Width(), window->Height(), setup);

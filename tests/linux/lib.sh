@@ -102,3 +102,49 @@ mean_of() {
 difference_share() {
   compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | awk -v n="$(identify -format '%[fx:w*h]' "$1")" '{ print $1 / n }'
 }
+
+# The real XScreenSaver daemon on this display with "orbelle --root" as its
+# only module, activated. The daemon refuses to start modules as root, so it
+# runs as a plain user made for the test; as_user runs its commands.
+start_daemon_and_activate() {
+  DAEMON_USER=orbelletest
+  id "$DAEMON_USER" >/dev/null 2>&1 || useradd -M -s /usr/sbin/nologin "$DAEMON_USER" ||
+    fail "cannot create user $DAEMON_USER"
+  DAEMON_HOME=$TEST_TMP/home
+  mkdir -p "$DAEMON_HOME"
+  # The daemon's user must reach the program and every folder above it.
+  cp "$ORBELLE" "$TEST_TMP/orbelle"
+  chmod 755 "$TEST_TMP/orbelle"
+  cat >"$DAEMON_HOME/.xscreensaver" <<CONFIG
+timeout:	0:30:00
+lock:		False
+mode:		one
+selected:	0
+splash:		False
+fade:		False
+unfade:		False
+verbose:	True
+programs:	$TEST_TMP/orbelle --root \n
+CONFIG
+  chown -R "$DAEMON_USER" "$DAEMON_HOME"
+  as_user xscreensaver --no-splash >"$TEST_TMP/daemon.log" 2>&1 &
+  HELPER_PIDS+=($!)
+  for _ in $(seq 50); do
+    as_user xscreensaver-command -version >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  as_user xscreensaver-command -activate >/dev/null || fail "-activate was refused"
+}
+as_user() { runuser -u "$DAEMON_USER" -- env HOME="$DAEMON_HOME" DISPLAY="$DISPLAY" LANG=C "$@"; }
+
+# Waits for the daemon to have started $1 modules; prints their process ids.
+wait_for_modules() {
+  local pids=()
+  for _ in $(seq 100); do
+    mapfile -t pids < <(sed -nE 's/.*forked "[^"]*orbelle --root" in pid ([0-9]+).*/\1/p' "$TEST_TMP/daemon.log")
+    [ "${#pids[@]}" -ge "$1" ] && break
+    sleep 0.1
+  done
+  [ "${#pids[@]}" -ge "$1" ] || fail "the daemon started ${#pids[@]} of $1 modules: $(tail -5 "$TEST_TMP/daemon.log")"
+  printf '%s\n' "${pids[@]}"
+}

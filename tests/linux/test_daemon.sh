@@ -2,47 +2,11 @@
 # The real XScreenSaver daemon starts "orbelle --root" as its only module:
 # -activate shows the zoom, -deactivate ends the module within a second.
 # What the overlay says is test_overlay.sh's to prove, on a still picture.
-# The daemon refuses to start modules as root, so it runs as a plain user
-# made for the test.
 source "$(dirname "$0")/lib.sh"
 
-user=orbelletest
-id "$user" >/dev/null 2>&1 || useradd -M -s /usr/sbin/nologin "$user" || fail "cannot create user $user"
-home=$TEST_TMP/home
-mkdir "$home"
-# The daemon's user must reach the program and every folder above it.
-cp "$ORBELLE" "$TEST_TMP/orbelle"
-chmod 755 "$TEST_TMP/orbelle"
-cat >"$home/.xscreensaver" <<CONFIG
-timeout:	0:30:00
-lock:		False
-mode:		one
-selected:	0
-splash:		False
-fade:		False
-unfade:		False
-verbose:	True
-programs:	$TEST_TMP/orbelle --root \n
-CONFIG
-chown -R "$user" "$home"
-
 start_display 1280x720
-as_user() { runuser -u "$user" -- env HOME="$home" DISPLAY="$DISPLAY" LANG=C "$@"; }
-as_user xscreensaver --no-splash >"$TEST_TMP/daemon.log" 2>&1 &
-HELPER_PIDS+=($!)
-for _ in $(seq 50); do
-  as_user xscreensaver-command -version >/dev/null 2>&1 && break
-  sleep 0.2
-done
-as_user xscreensaver-command -activate >/dev/null || fail "-activate was refused"
-
-module_pid=
-for _ in $(seq 100); do
-  module_pid=$(sed -nE 's/.*forked "[^"]*orbelle --root" in pid ([0-9]+).*/\1/p' "$TEST_TMP/daemon.log" | tail -1)
-  [ -n "$module_pid" ] && break
-  sleep 0.1
-done
-[ -n "$module_pid" ] || fail "the daemon did not start the module: $(tail -5 "$TEST_TMP/daemon.log")"
+start_daemon_and_activate
+module_pid=$(wait_for_modules 1) || exit 1
 sleep 4
 import -window root "$TEST_TMP/first.png"
 sleep 1
