@@ -71,13 +71,21 @@ bool FramePacer::Advanced(float before, float after, bool canApplyFade) {
 }
 
 bool FramePacer::ContinuousRepaintDue(double now, float level, bool continuousRedraw) {
-    if (!continuousRedraw || !haveFrame_ || level < 1.0f || now - lastRepaint_ < kRepaintInterval) return false;
+    if (!continuousRedraw || !haveFrame_ || level < 1.0f || now < lastRepaint_ + kRepaintInterval) return false;
     lastRepaint_ = now;
     return true;
 }
 
+double FramePacer::NextPassDue(double now, bool continuousRedraw) const {
+    double due = now + kMaxStepSeconds;
+    if (!rendering_) due = std::min(due, lastStart_ + kFrameStartInterval);
+    if (continuousRedraw && haveFrame_) due = std::min(due, lastRepaint_ + kRepaintInterval);
+    if (!sampledThisWindow_) due = std::min(due, sampleStart_ + kUsageWindowSeconds);
+    return std::max(due, now);
+}
+
 FramePacer::NextStep FramePacer::NextFrame(double now, float level, bool canApplyFade) {
-    if (rendering_ || now - lastStart_ < kFrameStartInterval) return NextStep::Wait;
+    if (rendering_ || now < lastStart_ + kFrameStartInterval) return NextStep::Wait;
     lastStart_ = now;
     if (level < 1.0f && fading_ && canApplyFade) return NextStep::ApplyFade;
     rendering_ = true;

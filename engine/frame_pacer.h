@@ -34,7 +34,7 @@ public:
     void SkipAnimationTime(double now) { lastPass_ = now; }
 
     // Whether the usage window has lasted a second.
-    bool UsageWindowOver(double now) const { return now - sampleStart_ >= kUsageWindowSeconds; }
+    bool UsageWindowOver(double now) const { return now >= sampleStart_ + kUsageWindowSeconds; }
     // True once per usage window, on the first pass after its second: then the loop
     // samples the usage figures, over the whole window. (Sampling again on every pass
     // until the frame rate restarts the window would measure single passes of about
@@ -78,6 +78,12 @@ public:
         constexpr int32_t kClockRestMilliseconds = static_cast<int32_t>(kFrameStartInterval * 1000);  // 33
         return clockShown ? HiddenPass{true, kClockRestMilliseconds} : HiddenPass{false, 100};
     }
+
+    // The latest time at which the loop must pass again, when no input or
+    // finished frame wakes it earlier: the next frame start (none while one is
+    // in flight), the next continuous repaint, the end of the usage window.
+    // At most kMaxStepSeconds ahead, and never before now.
+    double NextPassDue(double now, bool continuousRedraw) const;
 
     enum class NextStep { Wait, ApplyFade, StartFrame };
     // When no frame is in flight and a thirtieth of a second has passed: during a

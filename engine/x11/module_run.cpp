@@ -1,8 +1,10 @@
 #include "engine/x11/module_run.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
-#include <thread>
 
 #include "engine/stop_signal.h"
 #include "engine/x11/coverage_surface.h"
@@ -12,7 +14,8 @@ namespace wsse {
 
 ModuleRun::ModuleRun(Display* display, TargetWindow& window, IPixelContent& content, ModuleLook look,
                      std::FILE* log)
-    : window_(window),
+    : display_(display),
+      window_(window),
       content_(content),
       presenter_(display, window.Id(), window.GetVisual(), window.Depth()),
       look_(look),
@@ -50,8 +53,22 @@ bool ModuleRun::Pass() {
     if (pacer_.ContinuousRepaintDue(now, level, true)) repaint_ = true;
     StartNextFrame(now);
     if (repaint_) Paint(now);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitForInputOrDeadline(now);
     return true;
+}
+
+// Sleeps on the X connection until an event comes or the pacer's next step is
+// due. A frame in flight cannot wake the loop, so it is looked for every
+// couple of milliseconds. A signal (SIGTERM) ends the wait at once.
+void ModuleRun::WaitForInputOrDeadline(double now) {
+    constexpr double kFrameLookSeconds = 0.002;
+    double due = pacer_.NextPassDue(now, true);
+    if (pacer_.Rendering()) due = std::min(due, now + kFrameLookSeconds);
+    if (XPending(display_) > 0) return;
+    const double seconds = due - Now();
+    if (seconds <= 0) return;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(std::ceil(seconds * 1000.0)));
 }
 
 double ModuleRun::Now() const {

@@ -50,7 +50,9 @@ private:
     void Paint(double now);
     void AbandonFrameInFlight();
     void LogOverlayLines();
+    void WaitForInputOrDeadline(double now);
 
+    Display* display_;
     TargetWindow& window_;
     IPixelContent& content_;
     FramePacer pacer_;

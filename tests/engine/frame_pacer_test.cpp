@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace wsse {
@@ -88,6 +89,68 @@ TEST(FramePacer, ContinuousRepaintAtMostEveryHundredTwentiethWhileFullyVisible) 
     EXPECT_FALSE(pacer.ContinuousRepaintDue(0.7, 1.0f, false)) << "not wanted";
     pacer.ContentInitialised();
     EXPECT_FALSE(pacer.ContinuousRepaintDue(0.8, 1.0f, true)) << "no frame of the new content yet";
+}
+
+// A loop that sleeps until NextPassDue (or until its frame is done) misses
+// nothing that a loop passing every millisecond does: its frames start right
+// when due, a thirtieth of a second apart or as soon as the last is done, it
+// samples the usage as often, and it repaints at least as often.
+struct LoopRecord {
+    std::vector<double> starts, repaints, samples;
+    int32_t passes = 0;
+};
+
+LoopRecord SimulateLoop(double renderSeconds, bool sleepUntilDue) {
+    FramePacer pacer;
+    LoopRecord record;
+    pacer.OpenUsageWindow(0.0);
+    pacer.Start(0.0);
+    double frameDone = 0;
+    for (double now = 0.0; now < 3.0;) {
+        ++record.passes;
+        if (pacer.TakeUsageSample(now, true)) record.samples.push_back(now);
+        if (pacer.Rendering() && now >= frameDone) pacer.FrameCollected(now, 1.0f, true);
+        if (pacer.ContinuousRepaintDue(now, 1.0f, true)) record.repaints.push_back(now);
+        if (pacer.NextFrame(now, 1.0f, true) == NextStep::StartFrame) {
+            record.starts.push_back(now);
+            frameDone = now + renderSeconds;
+        }
+        double next = now + 0.001;
+        if (sleepUntilDue) {
+            next = pacer.NextPassDue(now, true);
+            if (pacer.Rendering()) next = std::min(next, frameDone);  // the finished frame wakes the loop
+            EXPECT_GE(next, now);
+            if (next == now) next = now + 1e-6;
+        }
+        now = next;
+    }
+    return record;
+}
+
+TEST(FramePacer, SleepingUntilDueMissesNothing) {
+    for (double renderSeconds : {0.004, 0.05, 0.4}) {
+        SCOPED_TRACE(renderSeconds);
+        const LoopRecord polled = SimulateLoop(renderSeconds, false);
+        const LoopRecord sleeping = SimulateLoop(renderSeconds, true);
+        EXPECT_GE(sleeping.starts.size(), polled.starts.size());
+        const double gap = std::max(renderSeconds, FramePacer::kFrameStartInterval);
+        for (size_t i = 1; i < sleeping.starts.size(); ++i) {
+            EXPECT_NEAR(sleeping.starts[i] - sleeping.starts[i - 1], gap, 1e-6) << "frame " << i;
+        }
+        EXPECT_EQ(sleeping.samples.size(), polled.samples.size());
+        EXPECT_GE(sleeping.repaints.size(), polled.repaints.size());
+        EXPECT_LT(sleeping.passes * 4, polled.passes) << "it sleeps most of the time";
+    }
+}
+
+TEST(FramePacer, NextPassDueIsNeverPastAndNeverFar) {
+    FramePacer pacer;
+    pacer.OpenUsageWindow(0.0);
+    pacer.Start(0.0);
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.0, true), FramePacer::kFrameStartInterval) << "the first frame start";
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.5, true), 0.5) << "overdue: at once";
+    pacer.FrameStarted();
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.01, true), 0.01 + FramePacer::kMaxStepSeconds) << "nothing due while rendering";
 }
 
 // With the content hidden only the clock moves: it is repainted about as often
