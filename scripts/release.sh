@@ -2,7 +2,7 @@
 # Builds the release package of the committed tree (HEAD; changes not committed
 # are left out):
 #   build/release/Orbelle-<version>-win64.zip   Orbelle.scr, orbelle-render.exe,
-#                                               CHANGELOG.md, README.txt
+#                                               CHANGELOG.md, README.txt, LICENSE.txt
 #   build/release/SHA256SUMS                    the zip's checksum
 # Two runs from the same commit give the same bytes: times come from the commit
 # (SOURCE_DATE_EPOCH), the Windows build writes no link time and no build folder
@@ -47,6 +47,7 @@ cmake --build "$out/windows" -j "$(nproc)" --target Orbelle orbelle-render
 package=$out/package
 cp "$out/windows/Orbelle.scr" "$out/windows/orbelle-render.exe" "$out/source/CHANGELOG.md" "$package/"
 "$root/scripts/windows-readme.sh" "$out/source/README.md" >"$package/README.txt"
+sed 's/$/\r/' "$out/source/LICENSE" >"$package/LICENSE.txt"
 
 if [ -n "$cert" ]; then
   : "${ORBELLE_SIGN_PASSWORD:?must hold the password of the certificate}"
@@ -61,7 +62,7 @@ if [ -n "$cert" ]; then
 fi
 
 zip_name=Orbelle-$version-win64.zip
-files=(Orbelle.scr orbelle-render.exe CHANGELOG.md README.txt)
+files=(Orbelle.scr orbelle-render.exe CHANGELOG.md README.txt LICENSE.txt)
 (
   cd "$package"
   chmod 0644 "${files[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release package, made from a clean clone of the committed tree:
 #  - two runs of scripts/release.sh give the same zip, and SHA256SUMS matches it;
-#  - the zip holds exactly Orbelle.scr, orbelle-render.exe, CHANGELOG.md, README.txt,
+#  - the zip holds exactly Orbelle.scr, orbelle-render.exe, CHANGELOG.md, README.txt, LICENSE.txt,
 #    and the module in it carries the project version;
 #  - signed with a certificate made here, osslsigncode verifies both programs, and the
 #    signed module still installs and runs under wine (a throw-away prefix).
@@ -35,7 +35,7 @@ cmp -s "$work/first/$zip_name" "$work/second/$zip_name" ||
 pass "two runs give the same zip: $(cut -d' ' -f1 "$work/first/SHA256SUMS")"
 
 entries=$(unzip -Z1 "$work/first/$zip_name" | tr '\n' ' ')
-[ "$entries" = "Orbelle.scr orbelle-render.exe CHANGELOG.md README.txt " ] || fail "the zip holds: $entries"
+[ "$entries" = "Orbelle.scr orbelle-render.exe CHANGELOG.md README.txt LICENSE.txt " ] || fail "the zip holds: $entries"
 mkdir -p "$work/unpacked"
 unzip -q "$work/first/$zip_name" -d "$work/unpacked"
 file_version=$(strings -el "$work/unpacked/Orbelle.scr" | grep -A1 -x FileVersion | tail -n1)
@@ -44,7 +44,9 @@ stray=$(bash "$root/tests/support/system_imports.sh" "$work/unpacked/Orbelle.scr
   fail "$stray"
 grep -q $'\r$' "$work/unpacked/README.txt" || fail "README.txt has no CRLF line ends"
 grep -q '^Orbelle on Windows' "$work/unpacked/README.txt" || fail "README.txt is not the Windows part of the README"
-pass "the zip holds the four files, importing only system-folder DLLs; the module reports $version"
+[ "$(tr -d '\r' <"$work/unpacked/LICENSE.txt")" = "$(cat "$root/LICENSE")" ] && grep -q $'\r$' "$work/unpacked/LICENSE.txt" ||
+  fail "LICENSE.txt is not the licence with CRLF line ends"
+pass "the zip holds the five files, importing only system-folder DLLs; the module reports $version"
 
 # A self-signed code-signing certificate, its password only in the environment.
 openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/CN=Orbelle release test" \
