@@ -5,8 +5,10 @@
 #include <tlhelp32.h>
 
 #include <cwchar>
+#include <string>
 
 #include "engine/command_line.h"
+#include "engine/screen_saver_registration.h"
 #include "engine/text_format.h"
 #include "engine/uninstall_outcome.h"
 #include "engine/ui_text.h"
@@ -47,12 +49,24 @@ void RegisterScreenSaver(const wchar_t* installedPath) {
     WriteTextValue(desktop.Get(), L"ScreenSaveActive", L"1");
 }
 
+// The registered path as the system would open it: variables expanded, an 8.3 name in
+// its long form (when the file exists). Empty when the expansion does not fit.
+std::wstring CanonicalScreenSaverPath(const wchar_t* registered) {
+    wchar_t expanded[kPathCapacity] = {};
+    DWORD length = ExpandEnvironmentStringsW(registered, expanded, kPathCapacity);
+    if (length == 0 || length > static_cast<DWORD>(kPathCapacity)) return {};
+    wchar_t longPath[kPathCapacity] = {};
+    length = GetLongPathNameW(expanded, longPath, kPathCapacity);
+    if (length > 0 && length < static_cast<DWORD>(kPathCapacity)) return longPath;
+    return expanded;  // no such file, or its long form does not fit: the name as written
+}
+
 // Removes SCRNSAVE.EXE when it names this product's file or the other edition's;
-// another product's screen saver stays registered.
-void UnregisterScreenSaver(const EngineConfig& config) {
+// another product's screen saver stays registered. True when it was removed.
+bool UnregisterScreenSaver(const EngineConfig& config) {
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
-        return;
+        return false;
     UniqueKey desktop(raw);
     // A whole path of 260 units, and one more that stays zero whatever the value holds.
     wchar_t current[kPathCapacity + 1] = {};
@@ -61,10 +75,9 @@ void UnregisterScreenSaver(const EngineConfig& config) {
     if (RegQueryValueExW(desktop.Get(), kScreenSaverValue, nullptr, &type, reinterpret_cast<BYTE*>(current), &bytes) !=
             ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
-        return;
-    bool ours = StrStrIW(current, config.scrFileName) ||
-                (config.otherScrFileName && StrStrIW(current, config.otherScrFileName));
-    if (ours) RegDeleteValueW(desktop.Get(), kScreenSaverValue);
+        return false;
+    if (!IsOwnScreenSaver(CanonicalScreenSaverPath(current), config.scrFileName, config.otherScrFileName)) return false;
+    return RegDeleteValueW(desktop.Get(), kScreenSaverValue) == ERROR_SUCCESS;
 }
 
 // Deletes a file, once more after a second when it is still held; true when it is gone.
@@ -174,9 +187,10 @@ int UninstallScreenSaver(const EngineConfig& config) {
         return 1;
     }
     if (!config.silent && ShowProductMessage(config, UninstallConfirm, MB_ICONQUESTION | MB_YESNO) != IDYES) return 0;
-    UnregisterScreenSaver(config);
+    const bool unregistered = UnregisterScreenSaver(config);
     if (config.settingsKey) RegDeleteKeyW(HKEY_CURRENT_USER, config.settingsKey);
-    SetScreenSaverActive(false);
+    // Another product's screen saver stays the user's choice, switched on or off as it was.
+    if (unregistered) SetScreenSaverActive(false);
     if (HWND running = FindWindowW(nullptr, config.scrFileName)) PostMessageW(running, WM_CLOSE, 0, 0);
     Sleep(500);
 
