@@ -21,6 +21,8 @@ namespace {
 
 constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kScreenSaverValue[] = L"SCRNSAVE.EXE";
+// How long an install waits, in all, for the running copies it ends.
+constexpr ULONGLONG kEndInstancesMilliseconds = 5000;
 
 bool RunsElevated() {
     HANDLE raw = nullptr;
@@ -144,32 +146,47 @@ int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments) {
     return 1;
 }
 
-void EndRunningInstances(const wchar_t* fileName) {
-    if (!fileName) return;
+unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline) {
+    if (!fileName) return ERROR_SUCCESS;
     wchar_t twin[kPathCapacity] = {};
     CopyText(twin, kPathCapacity, fileName);
     if (wchar_t* dot = wcsrchr(twin, L'.')) CopyText(dot, static_cast<int>(twin + kPathCapacity - dot), L".exe");
 
     UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return;
+    if (!snapshot) return ERROR_SUCCESS;
     DWORD self = GetCurrentProcessId();
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
+    unsigned long result = ERROR_SUCCESS;
     for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
         if (entry.th32ProcessID == self) continue;
         const wchar_t* exe = PathFindFileNameW(entry.szExeFile);
         if (lstrcmpiW(exe, fileName) != 0 && lstrcmpiW(exe, twin) != 0) continue;
-        UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        if (process) TerminateProcess(process.Get(), 0);
+        // A process that cannot be opened has ended since the snapshot, or is not ours to end;
+        // in the second case the copy reports the file it holds.
+        UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!process) continue;
+        const bool terminating = TerminateProcess(process.Get(), 0) != 0;
+        const unsigned long terminateError = terminating ? ERROR_SUCCESS : GetLastError();
+        // Termination only begins here; the file stays in use until the process has ended.
+        const ULONGLONG now = GetTickCount64();
+        const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        if (WaitForSingleObject(process.Get(), wait) != WAIT_OBJECT_0 && result == ERROR_SUCCESS)
+            result = terminating ? WAIT_TIMEOUT : terminateError;
     }
+    return result;
 }
 
 int InstallScreenSaver(const EngineConfig& config) {
     SystemFolderPaths paths(config);
     if (!paths.Complete()) return ReportInstallFailure(config, paths.error);
-    EndRunningInstances(config.scrFileName);
-    EndRunningInstances(config.otherScrFileName);
-    if (paths.HasOtherEdition() && PathFileExistsW(paths.otherEdition)) DeleteFileW(paths.otherEdition);
+    const ULONGLONG deadline = GetTickCount64() + kEndInstancesMilliseconds;
+    for (const wchar_t* name : {config.scrFileName, config.otherScrFileName})
+        if (unsigned long error = EndRunningInstances(name, deadline)) return ReportInstallFailure(config, error);
+    if (paths.HasOtherEdition() && !DeleteFileW(paths.otherEdition)) {
+        const unsigned long error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) return ReportInstallFailure(config, error);
+    }
 
     if (!CopyFileW(paths.module, paths.installed, FALSE)) return ReportInstallFailure(config, GetLastError());
     RegisterScreenSaver(paths.installed);

@@ -10,8 +10,10 @@ namespace wsse {
 // 0 after starting the copy, 1 when it could not be started (the user was told).
 int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments);
 
-// Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe).
-void EndRunningInstances(const wchar_t* fileName);
+// Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe)
+// and waits for each to end, until deadline (GetTickCount64). ERROR_SUCCESS, or the error
+// of the first copy that did not end in time (WAIT_TIMEOUT when it was asked to).
+unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline);
 
 // Self-installation into the system folder, and its removal. Exit codes.
 int InstallScreenSaver(const EngineConfig& config);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Install and uninstall, as "/install /silent" and "/u /silent" from a prompt, in a throw-away
-# wine prefix: the copy into the system folder, the desktop settings, running copies ended,
+# wine prefix: the copy into the system folder, the desktop settings, running copies ended
+# (and waited for, so a copy running from the system folder is replaced),
 # the other edition replaced, another product's screen saver left registered and active, a
 # file in use deleted at restart, and a failed copy that touches no setting.
 source "$E2E_LIB"
@@ -30,6 +31,18 @@ cmp -s "$ORBELLE_SCR" "$installed" || fail "the module was not copied into the s
   fail "SCRNSAVE.EXE is '$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)'"
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is not 1"
 pass "installed as the user's screen saver, the other edition removed"
+
+# A copy running full screen from the system folder is ended and waited for, so the new build
+# replaces it every time. The running file differs from the new one by a few bytes at its end.
+for round in 1 2 3 4 5; do
+  cp "$ORBELLE_SCR" "$installed" && printf 'older build %s' "$round" >>"$installed"
+  ORBELLE_SCR=$installed scr_start /s
+  wait_for_mapped_window 20 || fail "round $round: the installed copy shows no window"
+  expect_code 0 /install /silent
+  gone_within "$SCR_PID" 5 || fail "round $round: the running copy was not ended"
+  cmp -s "$ORBELLE_SCR" "$installed" || fail "round $round: the system folder does not hold the new build"
+done
+pass "installing over a running copy succeeded 5 of 5 times, each ending it and replacing the file"
 
 # Uninstall asks first; No changes nothing.
 scr_start /u
