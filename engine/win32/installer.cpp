@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/command_line.h"
+#include "engine/elevated_run.h"
 #include "engine/screen_saver_registration.h"
 #include "engine/text_format.h"
 #include "engine/uninstall_outcome.h"
@@ -82,6 +83,33 @@ bool UnregisterScreenSaver(const EngineConfig& config) {
     return RegDeleteValueW(desktop.Get(), kScreenSaverValue) == ERROR_SUCCESS;
 }
 
+// Runs this file elevated with the arguments and waits for it to end, so its exit code
+// (set only for ElevatedLaunch::Finished) becomes this run's.
+ElevatedLaunch RunElevatedCopy(const wchar_t* arguments, unsigned long& exitCode) {
+    if (RunsElevated()) return ElevatedLaunch::AlreadyElevated;
+    wchar_t path[kPathCapacity] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
+    // A cut path would name another file.
+    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity)) return ElevatedLaunch::Failed;
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS;
+    execute.lpVerb = L"runas";
+    execute.lpFile = path;
+    execute.lpParameters = arguments;
+    execute.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&execute))
+        return GetLastError() == ERROR_CANCELLED ? ElevatedLaunch::Cancelled : ElevatedLaunch::Failed;
+    // Without a process handle (the shell handed the request on) there is no exit code to wait for.
+    if (!execute.hProcess) return ElevatedLaunch::Failed;
+    UniqueHandle process(execute.hProcess);
+    DWORD code = 0;
+    if (WaitForSingleObject(process.Get(), INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(process.Get(), &code))
+        return ElevatedLaunch::Failed;
+    exitCode = code;
+    return ElevatedLaunch::Finished;
+}
+
 // Deletes a file, once more after a second when it is still held; true when it is gone.
 bool DeleteWithRetry(const wchar_t* path) {
     if (!PathFileExistsW(path) || DeleteFileW(path)) return true;
@@ -128,22 +156,10 @@ int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT typ
 }
 
 int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments) {
-    if (RunsElevated()) return -1;
-    wchar_t path[kPathCapacity] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
-    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity)) {  // a cut path would start another file
-        ShowTopmostMessage(config, GetUiText(AdminRequired), MB_ICONERROR | MB_OK);
-        return 1;
-    }
-    SHELLEXECUTEINFOW execute{};
-    execute.cbSize = sizeof execute;
-    execute.lpVerb = L"runas";
-    execute.lpFile = path;
-    execute.lpParameters = arguments;
-    execute.nShow = SW_SHOWNORMAL;
-    if (ShellExecuteExW(&execute)) return 0;
-    ShowTopmostMessage(config, GetUiText(AdminRequired), MB_ICONERROR | MB_OK);
-    return 1;
+    unsigned long exitCode = 0;
+    const ElevatedRunResult result = JudgeElevatedRun(RunElevatedCopy(arguments, exitCode), exitCode);
+    if (result.message) ShowTopmostMessage(config, GetUiText(*result.message), MB_ICONERROR | MB_OK);
+    return result.exitCode;
 }
 
 unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline) {

@@ -5,9 +5,10 @@
 
 namespace wsse {
 
-// Starts an elevated copy of this program with the given arguments. Below 0
-// when this process already runs elevated (the caller then does the work itself);
-// 0 after starting the copy, 1 when it could not be started (the user was told).
+// Runs an elevated copy of this program with the given arguments and waits for it.
+// Below 0 when this process already runs elevated (the caller then does the work
+// itself); otherwise the copy's exit code, kElevationCancelledExitCode when the user
+// refused the prompt, 1 when it could not be started (the user was told of both).
 int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments);
 
 // Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe)
