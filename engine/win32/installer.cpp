@@ -139,14 +139,14 @@ int ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type, uns
     return ShowTopmostMessage(config, text, type);
 }
 
+}  // namespace
+
 int ReportInstallFailure(const EngineConfig& config, unsigned long error) {
     wchar_t text[512];
     FormatInto(text, 512, GetUiText(InstallFailed), {error});
     ShowTopmostMessage(config, text, MB_ICONERROR | MB_OK);
     return 1;
 }
-
-}  // namespace
 
 int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT type) {
     // A synthetic Alt press lets this process take the foreground from whatever holds it.

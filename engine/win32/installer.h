@@ -20,6 +20,9 @@ unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline);
 int InstallScreenSaver(const EngineConfig& config);
 int UninstallScreenSaver(const EngineConfig& config);
 
+// Tells that installing failed with the system's error code (even when silent); returns 1.
+int ReportInstallFailure(const EngineConfig& config, unsigned long error);
+
 // A message box in front of everything, captioned with the product's name; returns its answer.
 int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT type);
 
