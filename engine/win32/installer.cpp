@@ -110,6 +110,15 @@ ElevatedLaunch RunElevatedCopy(const wchar_t* arguments, unsigned long& exitCode
     return ElevatedLaunch::Finished;
 }
 
+// The process that started this one, as the snapshot records it; 0 when it is not listed.
+DWORD ParentProcessId(HANDLE snapshot, DWORD self) {
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ProcessID == self) return entry.th32ParentProcessID;
+    return 0;
+}
+
 // Deletes a file, once more after a second when it is still held; true when it is gone.
 bool DeleteWithRetry(const wchar_t* path) {
     if (!PathFileExistsW(path) || DeleteFileW(path)) return true;
@@ -170,12 +179,14 @@ unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline) {
 
     UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return ERROR_SUCCESS;
-    DWORD self = GetCurrentProcessId();
+    const DWORD self = GetCurrentProcessId();
+    // The copy that started this elevated run waits for its exit code: it is not a running instance.
+    const DWORD caller = ParentProcessId(snapshot.Get(), self);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     unsigned long result = ERROR_SUCCESS;
     for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self) continue;
+        if (entry.th32ProcessID == self || entry.th32ProcessID == caller) continue;
         const wchar_t* exe = PathFindFileNameW(entry.szExeFile);
         if (lstrcmpiW(exe, fileName) != 0 && lstrcmpiW(exe, twin) != 0) continue;
         // A process that cannot be opened has ended since the snapshot, or is not ours to end;
