@@ -2,7 +2,7 @@
 
 namespace wsse {
 
-static_assert(UninstallFailed + 1 == kUiTextKeyCount, "every key has a column in the table");
+static_assert(ElevationCancelled + 1 == kUiTextKeyCount, "every key has a column in the table");
 
 // The author's links, shared by every language's credit line (markup of the settings dialog's link control).
 #define ORBELLE_CREDIT_LINKS                                                                   \
@@ -389,6 +389,15 @@ TextTable<kUiTextKeyCount> UiText = {
         L"%s konnte nicht deinstalliert werden (Fehler %lu).\nBitte versuchen Sie es mit Administratorrechten erneut.",  // German
         L"Impossible de désinstaller %s (erreur %lu).\nVeuillez réessayer avec des privilèges d'administrateur.",  // French
         L"No se pudo desinstalar %s (error %lu).\nVuelva a intentarlo con privilegios de administrador.",  // Spanish
+    },
+    {  // ElevationCancelled
+        L"The administrator prompt was cancelled; nothing was changed.",  // English
+        L"관리자 권한 요청이 취소되어 아무것도 변경하지 않았습니다.",  // Korean
+        L"管理者の確認が取り消されたため、何も変更されていません。",  // Japanese
+        L"管理员权限请求已取消，未做任何更改。",  // Chinese
+        L"Die Administratorabfrage wurde abgebrochen; es wurde nichts geändert.",  // German
+        L"La demande d'administrateur a été annulée ; rien n'a été modifié.",  // French
+        L"Se canceló la solicitud de administrador; no se cambió nada.",  // Spanish
     },
 };
 

@@ -50,9 +50,10 @@ enum UiTextKey : int32_t {
     CreditLine = 39,             // link-control markup, not a format
     SupportLine = 40,
     UninstallFailed = 41,        // %s: product name; %lu: Win32 error code
+    ElevationCancelled = 42,
 };
 
-constexpr int32_t kUiTextKeyCount = 42;
+constexpr int32_t kUiTextKeyCount = 43;
 
 // The shipped texts, one row per UiTextKey with a column per UiLanguage. Command-link captions
 // (the *Command keys) hold the link's title, a line break, then its note. An entry may be null in

@@ -42,7 +42,8 @@ bool ReadFileVersion(const wchar_t* path, FileVersion& version) {
 
 bool ReadModuleFileVersion(FileVersion& version) {
     wchar_t path[kPathCapacity] = {};
-    if (!GetModuleFileNameW(nullptr, path, kPathCapacity)) return false;
+    const DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
+    if (length == 0 || length >= static_cast<DWORD>(kPathCapacity)) return false;  // a cut path names another file
     return ReadFileVersion(path, version);
 }
 

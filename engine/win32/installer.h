@@ -5,17 +5,23 @@
 
 namespace wsse {
 
-// Starts an elevated copy of this program with the given arguments. Below 0
-// when this process already runs elevated (the caller then does the work itself);
-// 0 after starting the copy, 1 when it could not be started (the user was told).
+// Runs an elevated copy of this program with the given arguments and waits for it.
+// Below 0 when this process already runs elevated (the caller then does the work
+// itself); otherwise the copy's exit code, kElevationCancelledExitCode when the user
+// refused the prompt, 1 when it could not be started (the user was told of both).
 int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments);
 
-// Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe).
-void EndRunningInstances(const wchar_t* fileName);
+// Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe)
+// and waits for each to end, until deadline (GetTickCount64). ERROR_SUCCESS, or the error
+// of the first copy that did not end in time (WAIT_TIMEOUT when it was asked to).
+unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline);
 
 // Self-installation into the system folder, and its removal. Exit codes.
 int InstallScreenSaver(const EngineConfig& config);
 int UninstallScreenSaver(const EngineConfig& config);
+
+// Tells that installing failed with the system's error code (even when silent); returns 1.
+int ReportInstallFailure(const EngineConfig& config, unsigned long error);
 
 // A message box in front of everything, captioned with the product's name; returns its answer.
 int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT type);

@@ -19,8 +19,6 @@ namespace {
 
 enum PromptButton : int { InstallButton = 1001, PreviewButton = 1002, UninstallButton = 1003 };
 
-// TaskDialogIndirect's ordinal in version 6 of the common controls.
-constexpr WORD kTaskDialogIndirectOrdinal = 345;
 using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
 
 std::wstring VersionText(const FileVersion& v) {
@@ -64,7 +62,8 @@ TaskDialogIndirectFunction FindTaskDialog() {
     HMODULE controls = GetModuleHandleW(L"comctl32.dll");
     if (!controls) controls = LoadLibraryW(L"comctl32.dll");  // stays loaded for the process
     if (!controls) return nullptr;
-    FARPROC found = GetProcAddress(controls, MAKEINTRESOURCEA(kTaskDialogIndirectOrdinal));
+    // By name: only version 6 exports it, and an ordinal could name another function elsewhere.
+    FARPROC found = GetProcAddress(controls, "TaskDialogIndirect");
     return reinterpret_cast<TaskDialogIndirectFunction>(reinterpret_cast<void*>(found));
 }
 
@@ -80,13 +79,17 @@ int RunAction(const EngineConfig& config, const wchar_t* arguments, int (*action
 HRESULT CALLBACK InstallerPromptCallback(HWND, UINT notification, WPARAM wParam, LPARAM, LONG_PTR) {
     if (notification != TDN_BUTTON_CLICKED || wParam != PreviewButton) return S_OK;
     wchar_t path[kPathCapacity] = {};
-    GetModuleFileNameW(nullptr, path, kPathCapacity);
-    ShellExecuteW(nullptr, nullptr, path, L"/s", nullptr, SW_SHOWNORMAL);
+    const DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
+    // A cut path would start another file.
+    if (length > 0 && length < static_cast<DWORD>(kPathCapacity))
+        ShellExecuteW(nullptr, nullptr, path, L"/s", nullptr, SW_SHOWNORMAL);
     return S_FALSE;
 }
 
 int ShowInstallerPrompt(HINSTANCE instance, const EngineConfig& config) {
     SystemFolderPaths paths(config);
+    // Without whole paths nothing can be found installed, nor installed.
+    if (!paths.Complete()) return ReportInstallFailure(config, paths.error);
     bool thisInstalled = PathFileExistsW(paths.installed);
     bool otherInstalled = paths.HasOtherEdition() && PathFileExistsW(paths.otherEdition);
     PromptTexts texts = FormatPromptTexts(config, paths, otherInstalled, thisInstalled);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Install and uninstall, as "/install /silent" and "/u /silent" from a prompt, in a throw-away
-# wine prefix: the copy into the system folder, the desktop settings, running copies ended,
-# the other edition replaced, another product's screen saver left alone, a file in use deleted
-# at restart, and a failed copy that touches no setting.
+# wine prefix: the copy into the system folder, the desktop settings, running copies ended
+# (and waited for, so a copy running from the system folder is replaced),
+# the other edition replaced, another product's screen saver left registered and active, a
+# file in use deleted at restart, and a failed copy that touches no setting.
 source "$E2E_LIB"
 source "$(dirname "$0")/installer_lib.sh"
 installer_prefix
 installed="$SYS32/Orbelle.scr"
 installed_win='C:\windows\system32\Orbelle.scr'
 other_win='C:\windows\system32\Other.scr'
+not_ours_win='C:\windows\system32\NotOrbelle.scr'
 
 # Running copies of both editions, and the .exe twin, are ended; other programs are not.
 scratch=$E2E_TMP/scratch; echo x >"$scratch"
@@ -30,6 +32,18 @@ cmp -s "$ORBELLE_SCR" "$installed" || fail "the module was not copied into the s
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is not 1"
 pass "installed as the user's screen saver, the other edition removed"
 
+# A copy running full screen from the system folder is ended and waited for, so the new build
+# replaces it every time. The running file differs from the new one by a few bytes at its end.
+for round in 1 2 3 4 5; do
+  cp "$ORBELLE_SCR" "$installed" && printf 'older build %s' "$round" >>"$installed"
+  ORBELLE_SCR=$installed scr_start /s
+  wait_for_mapped_window 20 || fail "round $round: the installed copy shows no window"
+  expect_code 0 /install /silent
+  gone_within "$SCR_PID" 5 || fail "round $round: the running copy was not ended"
+  cmp -s "$ORBELLE_SCR" "$installed" || fail "round $round: the system folder does not hold the new build"
+done
+pass "installing over a running copy succeeded 5 of 5 times, each ending it and replacing the file"
+
 # Uninstall asks first; No changes nothing.
 scr_start /u
 wait_for_window Orbelle 30 >/dev/null || fail "no uninstall question"
@@ -50,11 +64,24 @@ reg_key_exists 'HKCU\Software\Orbelle' && fail "the settings key is still there"
   fail "ScreenSaveActive is '$(reg_text "$DESKTOP_KEY" ScreenSaveActive)' after the uninstall"
 pass "uninstall removes the file, the settings key and the registration, and turns the screen saver off"
 
+# Another product's screen saver, even one whose name ends in ours, stays registered and on.
+for registered in "$other_win" "$not_ours_win"; do
+  expect_code 0 /install /silent
+  wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d "$registered" /f >/dev/null 2>&1
+  expect_code 0 /u /silent
+  [ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$registered" ] || fail "$registered was unregistered"
+  [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 1 ] ||
+    fail "ScreenSaveActive is '$(reg_text "$DESKTOP_KEY" ScreenSaveActive)' after uninstalling beside $registered"
+done
+pass "another product's screen saver stays registered and active"
+
+# This product's registration written with a variable is still recognised and removed.
 expect_code 0 /install /silent
-wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d "$other_win" /f >/dev/null 2>&1
+wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d '%SystemRoot%\system32\ORBELLE.SCR' /f >/dev/null 2>&1
 expect_code 0 /u /silent
-[ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$other_win" ] || fail "another product's screen saver was unregistered"
-pass "another product's screen saver stays registered"
+[ -z "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" ] || fail "a registration through %SystemRoot% was kept"
+[ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] || fail "the screen saver stayed on after removing our registration"
+pass "a registration through %SystemRoot% is removed"
 
 # A file in use is deleted at the next restart, and the message says so.
 expect_code 0 /install /silent
