@@ -76,10 +76,10 @@ bool FramePacer::ContinuousRepaintDue(double now, float level, bool continuousRe
     return true;
 }
 
-double FramePacer::NextPassDue(double now, bool continuousRedraw) const {
+double FramePacer::NextPassDue(double now, float level, bool continuousRedraw) const {
     double due = now + kMaxStepSeconds;
     if (!rendering_) due = std::min(due, lastStart_ + kFrameStartInterval);
-    if (continuousRedraw && haveFrame_) due = std::min(due, lastRepaint_ + kRepaintInterval);
+    if (continuousRedraw && haveFrame_ && level >= 1.0f) due = std::min(due, lastRepaint_ + kRepaintInterval);
     if (!sampledThisWindow_) due = std::min(due, sampleStart_ + kUsageWindowSeconds);
     return std::max(due, now);
 }

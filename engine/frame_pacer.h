@@ -81,9 +81,11 @@ public:
 
     // The latest time at which the loop must pass again, when no input or
     // finished frame wakes it earlier: the next frame start (none while one is
-    // in flight), the next continuous repaint, the end of the usage window.
-    // At most kMaxStepSeconds ahead, and never before now.
-    double NextPassDue(double now, bool continuousRedraw) const;
+    // in flight), the next continuous repaint (at the level and wish that
+    // ContinuousRepaintDue takes), the end of the usage window (the loop takes
+    // its sample decision on every pass). At most kMaxStepSeconds ahead, and
+    // never before now.
+    double NextPassDue(double now, float level, bool continuousRedraw) const;
 
     enum class NextStep { Wait, ApplyFade, StartFrame };
     // When no frame is in flight and a thirtieth of a second has passed: during a

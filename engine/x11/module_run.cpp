@@ -62,7 +62,7 @@ bool ModuleRun::Pass() {
 // couple of milliseconds. A signal (SIGTERM) ends the wait at once.
 void ModuleRun::WaitForInputOrDeadline(double now) {
     constexpr double kFrameLookSeconds = 0.002;
-    double due = pacer_.NextPassDue(now, true);
+    double due = pacer_.NextPassDue(now, content_.GetFadeLevel(), true);
     if (pacer_.Rendering()) due = std::min(due, now + kFrameLookSeconds);
     if (XPending(display_) > 0) return;
     const double seconds = due - Now();
@@ -90,8 +90,10 @@ void ModuleRun::SetUpOverlayAndClock(double now) {
     if (look_.clock) clock_.Setup(window_.Width(), window_.Height(), now);
 }
 
+// The decision is taken on every pass, so that the pacer's usage window moves
+// on also when no figure is shown.
 void ModuleRun::SampleUsage(double now) {
-    if (!look_.info || !pacer_.TakeUsageSample(now, true)) return;
+    if (!pacer_.TakeUsageSample(now, true) || !look_.info) return;
     CpuTimes times;
     if (ReadSystemTimes(times)) cpuSampler_.Sample(times);
 }

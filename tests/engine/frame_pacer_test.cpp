@@ -92,8 +92,9 @@ TEST(FramePacer, ContinuousRepaintAtMostEveryHundredTwentiethWhileFullyVisible) 
 }
 
 // A loop that sleeps until NextPassDue (or until its frame is done) misses
-// nothing that a loop passing every millisecond does: its frames start right
-// when due, a thirtieth of a second apart or as soon as the last is done, it
+// nothing that a loop passing every millisecond does, through a fade too: its
+// frames start right when due, a thirtieth of a second apart or as soon as the
+// last is done, it
 // samples the usage as often, and it repaints at least as often.
 struct LoopRecord {
     std::vector<double> starts, repaints, samples;
@@ -108,16 +109,17 @@ LoopRecord SimulateLoop(double renderSeconds, bool sleepUntilDue) {
     double frameDone = 0;
     for (double now = 0.0; now < 3.0;) {
         ++record.passes;
+        const float level = now >= 1.0 && now < 1.5 ? 0.5f : 1.0f;  // a fade in between
         if (pacer.TakeUsageSample(now, true)) record.samples.push_back(now);
-        if (pacer.Rendering() && now >= frameDone) pacer.FrameCollected(now, 1.0f, true);
-        if (pacer.ContinuousRepaintDue(now, 1.0f, true)) record.repaints.push_back(now);
-        if (pacer.NextFrame(now, 1.0f, true) == NextStep::StartFrame) {
+        if (pacer.Rendering() && now >= frameDone) pacer.FrameCollected(now, level, true);
+        if (pacer.ContinuousRepaintDue(now, level, true)) record.repaints.push_back(now);
+        if (pacer.NextFrame(now, level, true) != NextStep::Wait) {
             record.starts.push_back(now);
             frameDone = now + renderSeconds;
         }
         double next = now + 0.001;
         if (sleepUntilDue) {
-            next = pacer.NextPassDue(now, true);
+            next = pacer.NextPassDue(now, level, true);
             if (pacer.Rendering()) next = std::min(next, frameDone);  // the finished frame wakes the loop
             EXPECT_GE(next, now);
             if (next == now) next = now + 1e-6;
@@ -133,9 +135,12 @@ TEST(FramePacer, SleepingUntilDueMissesNothing) {
         const LoopRecord polled = SimulateLoop(renderSeconds, false);
         const LoopRecord sleeping = SimulateLoop(renderSeconds, true);
         EXPECT_GE(sleeping.starts.size(), polled.starts.size());
-        const double gap = std::max(renderSeconds, FramePacer::kFrameStartInterval);
+        // Frames (and, in the fade, re-presented frames) a thirtieth apart, or as soon as the last is done.
+        const double longest = std::max(renderSeconds, FramePacer::kFrameStartInterval);
         for (size_t i = 1; i < sleeping.starts.size(); ++i) {
-            EXPECT_NEAR(sleeping.starts[i] - sleeping.starts[i - 1], gap, 1e-6) << "frame " << i;
+            const double gap = sleeping.starts[i] - sleeping.starts[i - 1];
+            EXPECT_GE(gap, FramePacer::kFrameStartInterval - 1e-9) << "step " << i;
+            EXPECT_LE(gap, longest + 1e-6) << "step " << i;
         }
         EXPECT_EQ(sleeping.samples.size(), polled.samples.size());
         EXPECT_GE(sleeping.repaints.size(), polled.repaints.size());
@@ -147,10 +152,15 @@ TEST(FramePacer, NextPassDueIsNeverPastAndNeverFar) {
     FramePacer pacer;
     pacer.OpenUsageWindow(0.0);
     pacer.Start(0.0);
-    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.0, true), FramePacer::kFrameStartInterval) << "the first frame start";
-    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.5, true), 0.5) << "overdue: at once";
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.0, 1.0f, true), FramePacer::kFrameStartInterval) << "the first frame start";
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.5, 1.0f, true), 0.5) << "overdue: at once";
     pacer.FrameStarted();
-    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.01, true), 0.01 + FramePacer::kMaxStepSeconds) << "nothing due while rendering";
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(0.01, 1.0f, true), 0.01 + FramePacer::kMaxStepSeconds) << "nothing due while rendering";
+    pacer.FrameCollected(0.02, 0.5f, true);
+    pacer.FrameStarted();
+    EXPECT_TRUE(pacer.TakeUsageSample(1.0, true));
+    EXPECT_DOUBLE_EQ(pacer.NextPassDue(1.0, 0.5f, true), 1.0 + FramePacer::kMaxStepSeconds)
+        << "fading, with the frame started and the window sampled: no repaint falls due";
 }
 
 // With the content hidden only the clock moves: it is repainted about as often
