@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <random>
 #include <string>
@@ -93,8 +94,9 @@ int RunModule(const orbelle_x11::ModuleOptions& options) {
     std::string error;
     std::optional<wsse::TargetWindow> window = wsse::TargetWindow::Open(display.get(), choice, given, error);
     if (!window) return Fail(error, kExitFailure);
-    if (!wsse::FramePresenter::VisualFits(window->GetVisual(), window->Depth())) {
-        return Fail("the window's visual is not 24-bit true colour", kExitFailure);
+    std::string why;
+    if (!wsse::FramePresenter::FormatFor(display.get(), window->GetVisual(), window->Depth(), why)) {
+        return Fail(why, kExitFailure);
     }
 
     const fractal::FlightContentSetup setup = FlightSetupFor(options, RenderWorkers(options, display.get()));
@@ -106,7 +108,8 @@ int RunModule(const orbelle_x11::ModuleOptions& options) {
     const wsse::ModuleLook look{orbelle_x11::ShownInWindow(options.info, window->Width()),
                                 orbelle_x11::ShownInWindow(options.clock, window->Width())};
     wsse::ModuleRun run(display.get(), *window, content, look, setup.viewLog);
-    return run.Run();
+    const int code = run.Run();
+    return code == 0 ? 0 : Fail(run.FailureReason(), code);
 }
 
 }  // namespace
@@ -120,5 +123,9 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) return Fail(parsed.error, kExitUsage);
     ChooseLanguage();
-    return RunModule(*parsed.options);
+    try {
+        return RunModule(*parsed.options);
+    } catch (const std::exception& failure) {  // no memory, or no thread could be started
+        return Fail(failure.what(), kExitFailure);
+    }
 }

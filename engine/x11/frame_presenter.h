@@ -3,9 +3,12 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/pixel_view.h"
+#include "engine/true_color_format.h"
 #include "engine/x11/x11_owners.h"
 
 namespace wsse {
@@ -32,17 +35,22 @@ private:
     bool attachedHere_ = false;
 };
 
-// The picture's way to the window: an XImage in the pixel format of the
-// renderer (0xFFRRGGBB words, rows packed), put with XShmPutImage when the
+// The picture's way to the window: an XImage put with XShmPutImage when the
 // server offers MIT-SHM on a local connection, else with a plain XPutImage.
+// The frame is composed in the renderer's format (0xFFRRGGBB words, rows
+// packed); where the window's TrueColor visual has that format the image
+// holds the frame itself, otherwise (16 or 30 bits, BGR) each presented
+// frame is written into the image in the visual's layout.
 class FramePresenter {
 public:
     FramePresenter(Display* display, Window window, Visual* visual, int depth);
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
 
-    // Whether the window's visual holds the renderer's pixels as they are.
-    static bool VisualFits(const Visual* visual, int depth);
+    // The pixel layout of a TrueColor visual at that depth; none, with the
+    // reason in `why`, for other classes and for layouts it cannot draw.
+    static std::optional<TrueColorFormat> FormatFor(Display* display, const Visual* visual, int depth,
+                                                    std::string& why);
 
     // A new image of that size; false when none could be made.
     bool Resize(int32_t width, int32_t height);
@@ -54,19 +62,26 @@ public:
 private:
     bool CreateSharedImage();
     bool CreatePlainImage();
+    // Whether the image has the pixel size of the layout (and, holding the
+    // frame itself, packed rows).
+    bool ImageFits(const XImage& image) const;
+    // The frame's memory: the image's own in the renderer's format, else a canvas beside it.
+    void UseImageMemory(UniqueXImage image);
 
     Display* display_;
     Window window_;
     Visual* visual_;
     int depth_;
+    std::optional<TrueColorFormat> format_;
     OwnedGc gc_;
     bool shmOffered_;
     int32_t width_ = 0;
     int32_t height_ = 0;
     uint32_t* pixels_ = nullptr;
+    std::vector<uint32_t> canvas_;  // the frame, where the image has another layout
     // Declared before the image: the image goes first, then its memory.
     SharedSegment segment_;
-    std::vector<uint32_t> plainPixels_;
+    std::vector<uint32_t> plainMemory_;
     UniqueXImage image_;
 };
 

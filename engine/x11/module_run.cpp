@@ -22,7 +22,7 @@ ModuleRun::ModuleRun(Display* display, TargetWindow& window, IPixelContent& cont
       log_(log) {}
 
 int ModuleRun::Run() {
-    if (!presenter_.Resize(window_.Width(), window_.Height())) return 1;
+    if (!MakeImage()) return 1;
     if (log_) std::fprintf(log_, "presenting with %s\n", presenter_.UsesSharedMemory() ? "MIT-SHM" : "XPutImage");
     if (look_.info) GatherSystemInfo(systemInfo_);
     SetUpOverlayAndClock(Now());
@@ -36,14 +36,22 @@ int ModuleRun::Run() {
     while (Pass()) {
     }
     AbandonFrameInFlight();
-    return 0;
+    return failure_.empty() ? 0 : 1;
+}
+
+bool ModuleRun::MakeImage() {
+    if (presenter_.Resize(window_.Width(), window_.Height())) return true;
+    failure_ = "cannot make a " + std::to_string(window_.Width()) + "x" + std::to_string(window_.Height()) +
+               " image for the window, neither in shared memory nor in this process";
+    return false;
 }
 
 bool ModuleRun::Pass() {
     if (StopRequested()) return false;
-    const WindowEvents events = window_.Pump();
-    if (events.quit) return false;
-    if (events.resized) FollowResize();
+    WindowEvents events = window_.Pump();
+    if (!events.failure.empty()) failure_ = std::move(events.failure);
+    if (events.quit || !failure_.empty()) return false;
+    if (events.resized && !FollowResize()) return false;
 
     const double now = Now();
     const double dt = pacer_.TakeAnimationStep(now);
@@ -76,12 +84,13 @@ double ModuleRun::Now() const {
 }
 
 // The flight goes on at the new size; the frame in flight was of the old one.
-void ModuleRun::FollowResize() {
+bool ModuleRun::FollowResize() {
     AbandonFrameInFlight();
     content_.Resize(window_.Width(), window_.Height());
-    presenter_.Resize(window_.Width(), window_.Height());
+    if (!MakeImage()) return false;
     SetUpOverlayAndClock(Now());
     repaint_ = true;
+    return true;
 }
 
 // Both are laid out for the render size, which is the window's.

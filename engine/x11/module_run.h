@@ -35,13 +35,17 @@ public:
     ModuleRun(const ModuleRun&) = delete;
     ModuleRun& operator=(const ModuleRun&) = delete;
 
-    // Runs until asked to stop; the exit code (0, or 1 when no picture could be made).
+    // Runs until asked to stop; the exit code: 0, or 1 on a failure, which
+    // FailureReason() then names (no picture could be made, an X error).
     int Run();
+    const std::string& FailureReason() const { return failure_; }
 
 private:
     bool Pass();
     double Now() const;
-    void FollowResize();
+    // False when no image of the new size could be made.
+    bool FollowResize();
+    bool MakeImage();
     void CollectFrame(double now);
     float AdvanceAnimation(double dt);
     void StartNextFrame(double now);
@@ -67,6 +71,7 @@ private:
     Clock clock_;
     wchar_t statusText_[256] = {};
     std::vector<std::string> loggedLines_;
+    std::string failure_;
 };
 
 }  // namespace wsse

@@ -40,7 +40,7 @@ std::optional<TargetWindow> TargetWindow::Open(Display* display, WindowChoice ch
     }
     const Window id = choice == WindowChoice::Existing ? given : RootWindow(display, screen);
     TargetWindow window(display, id, false);
-    TakeXError();
+    TakeXError(display);
     if (!window.ReadAttributes()) {
         char message[64];
         std::snprintf(message, sizeof message, "cannot use window 0x%lx", static_cast<unsigned long>(id));
@@ -54,7 +54,7 @@ std::optional<TargetWindow> TargetWindow::Open(Display* display, WindowChoice ch
 
 bool TargetWindow::ReadAttributes() {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, id_, &attributes) || TakeXError() != 0) return false;
+    if (!XGetWindowAttributes(display_, id_, &attributes) || TakeXError(display_)) return false;
     visual_ = attributes.visual;
     depth_ = attributes.depth;
     width_ = attributes.width;
@@ -69,8 +69,16 @@ WindowEvents TargetWindow::Pump() {
         XNextEvent(display_, &event);
         HandleEvent(event, events);
     }
-    // A window destroyed by its owner shows up as an error on the next request.
-    if (TakeXError() != 0) events.quit = true;
+    // A window destroyed by its owner shows up as an error on the next request
+    // that names it: an orderly end. Any other error is a failure.
+    if (const std::optional<XErrorRecord> error = TakeArrivedXError()) {
+        const bool windowGone = (error->code == BadWindow || error->code == BadDrawable) && error->resource == id_;
+        if (windowGone) {
+            events.quit = true;
+        } else {
+            events.failure = DescribeXError(display_, *error);
+        }
+    }
     return events;
 }
 

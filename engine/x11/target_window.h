@@ -20,6 +20,7 @@ enum class WindowChoice {
 struct WindowEvents {
     bool quit = false;     // Esc, q, closed, or the window is gone
     bool resized = false;  // Width() and Height() changed
+    std::string failure;   // an X error other than the window's end: what it was
 };
 
 // The window the module draws into: its own, or one it was given, whose size

@@ -29,10 +29,14 @@ fail() {
 pass() { echo "ok: $*"; }
 
 # A private Xvfb with a black root window: start_display WxH [Xvfb options...].
+# A second call replaces the display of the first (stop_display ends it).
 # Without -auth, so that another user (the daemon's) may connect.
+# The size may name the depth (1280x720x16); it is 24 bits otherwise.
 start_display() {
   local size=$1; shift
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br "$@" 3>"$TEST_TMP/display" </dev/null >/dev/null 2>&1 &
+  [[ $size == *x*x* ]] || size=${size}x24
+  rm -f "$TEST_TMP/display"
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -br "$@" 3>"$TEST_TMP/display" </dev/null >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$TEST_TMP/display" ] && break
@@ -40,6 +44,11 @@ start_display() {
   done
   [ -s "$TEST_TMP/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$TEST_TMP/display")"
+}
+
+stop_display() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
 }
 
 # Starts the module in the background with the given options; its output goes to $TEST_TMP/module.log.

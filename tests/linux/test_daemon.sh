@@ -29,3 +29,18 @@ took=$((($(date +%s%N) - start) / 1000000))
 [ "$took" -le 1000 ] || fail "the module took $took ms to end after -deactivate"
 pass "deactivated, the module ended after $took ms"
 as_user xscreensaver-command -exit >/dev/null 2>&1
+
+# On displays of 16 and 30 bits the daemon shows the zoom too.
+for depth in 16 30; do
+  stop_display
+  start_display "1280x720x$depth"
+  : >"$TEST_TMP/daemon.log"
+  start_daemon_and_activate
+  module_pid=$(wait_for_modules 1) || exit 1
+  sleep 4
+  import -window root "$TEST_TMP/deep$depth.png"
+  kill -0 "$module_pid" 2>/dev/null || fail "$depth-bit display: the module ended while active"
+  awk -v m="$(mean_of "$TEST_TMP/deep$depth.png")" 'BEGIN { exit !(m > 0.03) }' || fail "$depth-bit display: the screen is black"
+  pass "$depth-bit display: the daemon shows the zoom (mean $(mean_of "$TEST_TMP/deep$depth.png"))"
+  as_user xscreensaver-command -exit >/dev/null 2>&1
+done

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # A completed frame in the module's window is the renderer's picture of the
 # view its log names, within one level per channel (outside the set's
-# interior, where the background shows); --style changes the palette.
+# interior, where the background shows); --style changes the palette. On
+# 16-bit and 30-bit displays the window shows the same picture within the
+# steps of the display's channels.
 source "$(dirname "$0")/lib.sh"
-
-start_display 640x400
-make_test_window 320 180
-id=$WINDOW_ID
 
 # The held view's line from the log: the last one, after the hold has begun.
 held_view() { grep '^frame=' "$TEST_TMP/module.log" | tail -1; }
 field() { sed -E "s/.* $1=([^ ]+).*/\1/" <<<"$2"; }
 
-for style in 3 5; do
+match_held_frame() {  # style, levels allowed per channel (R,G,B), what the display is
+  local style=$1 allowed=$2 display=$3
   start_module --window-id "$id" --route 28 --seed 7 --style "$style" --no-info --no-clock --verbose --hold-after 2.5
   sleep 5
   wait_for_frames 30 3
@@ -32,9 +31,19 @@ for style in 3 5; do
     fail "orbelle-render failed for: $view"
   convert "$TEST_TMP/shown$style.png" -depth 8 "rgb:$TEST_TMP/shown.rgb"
   convert "$TEST_TMP/render$style.png" -depth 8 "rgb:$TEST_TMP/render.rgb"
-  python3 "$LINUX_TESTS/pixels_match.py" "$TEST_TMP/shown.rgb" "$TEST_TMP/render.rgb" ||
-    fail "--style $style: the window does not show the rendered frame of $view"
-  pass "--style $style: the window shows orbelle-render's picture of the held view"
+  python3 "$LINUX_TESTS/pixels_match.py" "$TEST_TMP/shown.rgb" "$TEST_TMP/render.rgb" "$allowed" ||
+    fail "--style $style on a $display display: the window does not show the rendered frame of $view"
+  pass "--style $style on a $display display: the window shows orbelle-render's picture of the held view"
+}
+
+# 5-6-5 bits: red and blue in steps of about 8 levels, green of about 4; 10 bits a channel: exact within one.
+for display in "24-bit:640x400x24:3 5:1,1,1" "16-bit:640x400x16:3:6,4,6" "30-bit:640x400x30:3:1,1,1"; do
+  IFS=: read -r name size styles allowed <<<"$display"
+  start_display "$size"
+  make_test_window 320 180
+  id=$WINDOW_ID
+  for style in $styles; do match_held_frame "$style" "$allowed" "$name"; done
+  stop_display
 done
 
 # The exterior of the set in the two renders: its mean colour is the palette's.
