@@ -36,7 +36,7 @@ endif()
 # engine/x11/ is the X11 side of the engine, app/x11/ the module's entry point
 # and command line; tests/x11/ tests them without a display.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(X11_MODULE_DEPS REQUIRED IMPORTED_TARGET x11 xext xinerama cairo fontconfig libpci)
+pkg_check_modules(X11_MODULE_DEPS REQUIRED IMPORTED_TARGET x11 xext xinerama cairo pangocairo fontconfig libpci)
 file(GLOB X11_FRONT_END_SOURCES CONFIGURE_DEPENDS engine/x11/*.cpp app/x11/*.cpp)
 list(FILTER X11_FRONT_END_SOURCES EXCLUDE REGEX "app/x11/(main|processor_check)\\.cpp$")
 add_library(orbelle_x11 STATIC ${X11_FRONT_END_SOURCES})

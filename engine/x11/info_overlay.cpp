@@ -1,5 +1,6 @@
 #include "engine/x11/info_overlay.h"
 
+#include <algorithm>
 #include <array>
 #include <cwchar>
 
@@ -16,47 +17,49 @@ void InfoOverlay::Setup(int32_t renderWidth, int32_t renderHeight, const SystemI
     FormatGpuLine(gpuLine_, kOverlayLineCapacity, info.gpuName, false, renderWidth, renderHeight, renderWidth,
                   renderHeight);
     if (family_.empty()) family_ = OverlayFontFamily();
+    font_ = OverlayFontDescription(family_, fontHeight_);
+    for (UniquePangoLayout& layout : layouts_) layout.reset();
+    lineCount_ = 0;
 
-    // Measured on a scratch surface: the bitmap's size depends on the character width.
+    // Measured on a scratch surface: the bitmap is as wide as the Windows rule
+    // makes it for this font, or as the widest fixed line where that is wider
+    // (wide glyphs, a fallback font).
     CoverageSurface scratch;
     if (!scratch.Create(1, 1)) return;
-    SelectFont(scratch.Context());
-    cairo_text_extents_t m{};
-    cairo_text_extents(scratch.Context(), "M", &m);
-    cairo_font_extents_t font{};
-    cairo_font_extents(scratch.Context(), &font);
-    ascent_ = font.ascent;
-    const int32_t charWidth = static_cast<int32_t>(m.x_advance + 0.5);
+    const UniquePangoLayout measure = CreateOverlayLayout(scratch.Context(), font_.get());
+    auto widthOf = [&measure](const std::string& text) {
+        pango_layout_set_text(measure.get(), text.c_str(), -1);
+        int width = 0;
+        pango_layout_get_pixel_size(measure.get(), &width, nullptr);
+        return static_cast<int32_t>(width);
+    };
+    const int32_t charWidth = widthOf("M");
     const int32_t columns = OverlayColumns(static_cast<int32_t>(std::wcslen(cpuLine_)),
                                            static_cast<int32_t>(std::wcslen(gpuLine_)));
-    driftRange_ = OverlayDriftRange(renderWidth, charWidth, columns);
-    if (surface_.Create(OverlayBitmapWidth(charWidth, columns), OverlayBitmapHeight(fontHeight_))) {
-        SelectFont(surface_.Context());
-    }
-}
-
-void InfoOverlay::SelectFont(cairo_t* context) const {
-    cairo_select_font_face(context, family_.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(context, fontHeight_);
-    // Grey antialiasing: the red byte alone must carry the coverage.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    const int32_t textWidth = std::max({charWidth * columns, widthOf(WideToUtf8(cpuLine_) + " (100% in use)"),
+                                        widthOf(WideToUtf8(gpuLine_))});
+    // The layout rules take the width as columns of one pixel.
+    driftRange_ = OverlayDriftRange(renderWidth, 1, textWidth);
+    if (!surface_.Create(OverlayBitmapWidth(1, textWidth), OverlayBitmapHeight(fontHeight_))) return;
+    for (UniquePangoLayout& layout : layouts_) layout = CreateOverlayLayout(surface_.Context(), font_.get());
 }
 
 void InfoOverlay::Draw(cairo_t* canvas, const wchar_t* statusText, double cpuUsage, double now) {
-    if (!surface_.Valid()) return;
+    if (!surface_.Valid() || !layouts_[0]) return;
     wchar_t usage[64];
     wchar_t cpuText[kOverlayLineCapacity + 64];
     FormatCpuUsageSuffix(usage, static_cast<int>(std::size(usage)), cpuUsage);
     InsertUsageSuffix(cpuLine_, usage, cpuText, static_cast<int>(std::size(cpuText)));
     // No GPU usage is measured here: the adapter line stays as it is.
-    lineCount_ = 0;
-    lines_[lineCount_++] = WideToUtf8(cpuText);
-    lines_[lineCount_++] = WideToUtf8(gpuLine_);
-    if (statusText && *statusText) lines_[lineCount_++] = WideToUtf8(statusText);
-    const std::span<const std::string> shown = LastLines();
+    std::array<std::string, 3> lines{WideToUtf8(cpuText), WideToUtf8(gpuLine_)};
+    size_t count = 2;
+    if (statusText && *statusText) lines[count++] = WideToUtf8(statusText);
+    for (size_t i = 0; i < count; ++i) {
+        if (i < lineCount_ && lines_[i] == lines[i]) continue;
+        lines_[i] = std::move(lines[i]);
+        pango_layout_set_text(layouts_[i].get(), lines_[i].c_str(), -1);
+    }
+    lineCount_ = count;
 
     const int32_t rows = OverlayUsedHeight(fontHeight_, static_cast<int32_t>(lineCount_));
     const int32_t x = OverlayDriftX(now - startTime_, driftRange_);
@@ -66,7 +69,7 @@ void InfoOverlay::Draw(cairo_t* canvas, const wchar_t* statusText, double cpuUsa
     surface_.ClearRows(rows);
     for (int32_t dy = kOverlayTop - 1; dy <= kOverlayTop + 1; ++dy) {
         for (int32_t dx = kOverlayTop - 1; dx <= kOverlayTop + 1; ++dx) {
-            if (dx != kOverlayTop || dy != kOverlayTop) DrawPass(shown, dx, dy);
+            if (dx != kOverlayTop || dy != kOverlayTop) DrawPass(dx, dy);
         }
     }
     CoverageToShadow(surface_.Pixels(), pixelCount, kOverlayShadowAlpha);
@@ -74,20 +77,20 @@ void InfoOverlay::Draw(cairo_t* canvas, const wchar_t* statusText, double cpuUsa
     surface_.BlendRows(canvas, x, kOverlayTop, rows);
 
     surface_.ClearRows(rows);
-    DrawPass(shown, kOverlayTop, kOverlayTop);
+    DrawPass(kOverlayTop, kOverlayTop);
     CoverageToTranslucent(surface_.Pixels(), pixelCount, kOverlayTextAlpha);
     surface_.Changed();
     surface_.BlendRows(canvas, x, kOverlayTop, rows);
 }
 
-// Each line's top as on Windows; cairo places text by its baseline, one ascent lower.
-void InfoOverlay::DrawPass(std::span<const std::string> lines, int32_t originX, int32_t originY) {
+// Each line's top as on Windows; a Pango layout is placed by its top left.
+void InfoOverlay::DrawPass(int32_t originX, int32_t originY) {
     cairo_t* context = surface_.Context();
     cairo_set_source_rgb(context, 1, 1, 1);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lineCount_; ++i) {
         const int32_t top = originY - kOverlayTop + OverlayLineTop(fontHeight_, static_cast<int32_t>(i));
-        cairo_move_to(context, originX, top + ascent_);
-        cairo_show_text(context, lines[i].c_str());
+        cairo_move_to(context, originX, top);
+        pango_cairo_show_layout(context, layouts_[i].get());
     }
 }
 

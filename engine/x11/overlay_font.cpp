@@ -30,7 +30,28 @@ bool HasBoldFamily(const char* family) {
 
 }  // namespace
 
+UniqueFontDescription OverlayFontDescription(const std::string& family, int32_t pixelHeight) {
+    UniqueFontDescription font(pango_font_description_new());
+    pango_font_description_set_family(font.get(), family.c_str());
+    pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+    pango_font_description_set_absolute_size(font.get(), static_cast<double>(pixelHeight) * PANGO_SCALE);
+    return font;
+}
+
+UniquePangoLayout CreateOverlayLayout(cairo_t* context, const PangoFontDescription* font) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    UniquePangoLayout layout(pango_cairo_create_layout(context));
+    pango_layout_set_font_description(layout.get(), font);
+    return layout;
+}
+
+int32_t MissingGlyphs(PangoLayout* layout) { return pango_layout_get_unknown_glyphs_count(layout); }
+
 FontCachesScope::~FontCachesScope() {
+    pango_cairo_font_map_set_default(nullptr);  // Pango's fonts first: they hold cairo's and fontconfig's
     cairo_debug_reset_static_data();
     FcFini();
 }

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo/cairo.h>
+#include <pango/pangocairo.h>
 
 #include <memory>
 #include <utility>
@@ -25,6 +26,16 @@ struct XImageDestroyer {
     }
 };
 using UniqueXImage = std::unique_ptr<XImage, XImageDestroyer>;
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+using UniquePangoLayout = std::unique_ptr<PangoLayout, GObjectUnref>;
+
+struct FontDescriptionFree {
+    void operator()(PangoFontDescription* font) const { pango_font_description_free(font); }
+};
+using UniqueFontDescription = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
 
 struct CairoSurfaceDestroyer {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
