@@ -203,6 +203,10 @@ bool HasSilentSwitch(const wchar_t* arguments) {
     return FindEngineSwitch(arguments, L"/silent", L"-silent") != nullptr;
 }
 
+bool HasFilesOnlySwitch(const wchar_t* arguments) {
+    return FindEngineSwitch(arguments, L"/filesonly", L"-filesonly") != nullptr;
+}
+
 int32_t ParseEmulatedMonitorCount(const wchar_t* arguments) {
     const wchar_t* found = FindEngineSwitch(arguments, L"/emu", L"-emu");
     if (!found) return 0;

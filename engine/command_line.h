@@ -70,6 +70,11 @@ bool IsUninstallSwitch(const wchar_t* arguments);
 // "/silent" or "-silent" occurs anywhere.
 bool HasSilentSwitch(const wchar_t* arguments);
 
+// "/filesonly" or "-filesonly" occurs anywhere: with "/install" or "/u", only the part that
+// needs administrator rights runs (the files in the system folder); the non-elevated
+// program passes it to its elevated copy and does the user's part itself.
+bool HasFilesOnlySwitch(const wchar_t* arguments);
+
 // Monitors to emulate from "/emu[:N]" (else "-emu[:N]"): 0 when absent, otherwise at least 2.
 int32_t ParseEmulatedMonitorCount(const wchar_t* arguments);
 

@@ -4,7 +4,6 @@ namespace wsse {
 
 ElevatedRunResult JudgeElevatedRun(ElevatedLaunch launch, unsigned long copyExitCode) {
     switch (launch) {
-        case ElevatedLaunch::AlreadyElevated: return {-1, std::nullopt};
         case ElevatedLaunch::Finished: return {static_cast<int>(copyExitCode), std::nullopt};
         case ElevatedLaunch::Cancelled: return {kElevationCancelledExitCode, ElevationCancelled};
         case ElevatedLaunch::Failed: break;

@@ -10,15 +10,14 @@ constexpr int kElevationCancelledExitCode = 2;
 
 // How the attempt to run the work elevated went.
 enum class ElevatedLaunch {
-    AlreadyElevated,  // this process may do the work itself
-    Finished,         // an elevated copy ran to its end with an exit code
-    Cancelled,        // the user refused the elevation prompt
-    Failed,           // the copy could not be started, or its end could not be awaited
+    Finished,   // an elevated copy ran to its end with an exit code
+    Cancelled,  // the user refused the elevation prompt
+    Failed,     // the copy could not be started, or its end could not be awaited
 };
 
 // What the caller returns and which message it shows first (none when empty).
 struct ElevatedRunResult {
-    int exitCode;  // below 0: do the work in this process
+    int exitCode;
     std::optional<UiTextKey> message;
 };
 

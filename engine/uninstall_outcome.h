@@ -5,7 +5,8 @@
 
 namespace wsse {
 
-// What became of one file that the uninstall removes.
+// What became of one file that the uninstall removes, from best to worst (so the
+// greater of two is what became of both).
 enum class FileRemoval {
     Deleted,           // gone now (or was not there)
     DeletedAtRestart,  // in use; its deletion is scheduled for the next restart

@@ -4,11 +4,13 @@
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
 #include "engine/command_line.h"
 #include "engine/elevated_run.h"
+#include "engine/install_run.h"
 #include "engine/screen_saver_registration.h"
 #include "engine/text_format.h"
 #include "engine/uninstall_outcome.h"
@@ -84,9 +86,8 @@ bool UnregisterScreenSaver(const EngineConfig& config) {
 }
 
 // Runs this file elevated with the arguments and waits for it to end, so its exit code
-// (set only for ElevatedLaunch::Finished) becomes this run's.
+// (set only for ElevatedLaunch::Finished) reaches this run.
 ElevatedLaunch RunElevatedCopy(const wchar_t* arguments, unsigned long& exitCode) {
-    if (RunsElevated()) return ElevatedLaunch::AlreadyElevated;
     wchar_t path[kPathCapacity] = {};
     DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
     // A cut path would name another file.
@@ -134,9 +135,9 @@ FileRemoval RemoveFile(const wchar_t* path, DWORD& error) {
     return FileRemoval::Failed;
 }
 
-// By its full path: the elevated installer must not run whatever "control.exe"
+// By its full path: an installer running elevated must not run whatever "control.exe"
 // the search order would find first.
-void OpenScreenSaverSettings(const SystemFolderPaths& paths) {
+void OpenControlPanelPage(const SystemFolderPaths& paths) {
     wchar_t control[kPathCapacity] = {};
     if (FormatInto(control, kPathCapacity, L"%s\\control.exe", {paths.systemFolder}) < 0) return;
     ShellExecuteW(nullptr, L"open", control, L"desk.cpl,,@ScreenSaver", nullptr, SW_SHOWNORMAL);
@@ -146,6 +147,88 @@ int ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type, uns
     wchar_t text[512];
     FormatInto(text, 512, GetUiText(key), {config.productName, error});
     return ShowTopmostMessage(config, text, type);
+}
+
+// Installs into and uninstalls from the system folder and the current user's settings,
+// piece by piece, as RunInstallOperation asks.
+class SystemInstallWork : public IInstallWork {
+public:
+    SystemInstallWork(const EngineConfig& config, const SystemFolderPaths& paths) : config_(config), paths_(paths) {}
+
+    bool ConfirmUninstall() override {
+        return ShowProductMessage(config_, UninstallConfirm, MB_ICONQUESTION | MB_YESNO) == IDYES;
+    }
+
+    int DoFilePart(InstallOperation operation) override {
+        return operation == InstallOperation::Install ? CopyIntoSystemFolder() : DeleteFromSystemFolder();
+    }
+
+    ElevatedLaunch RunElevatedFilePart(InstallOperation operation, unsigned long& copyExitCode) override {
+        return RunElevatedCopy(FilePartArguments(operation, config_.silent), copyExitCode);
+    }
+
+    void DoUserPart(InstallOperation operation) override {
+        if (operation == InstallOperation::Install) {
+            RegisterScreenSaver(paths_.installed);
+            SetScreenSaverActive(true);
+            return;
+        }
+        const bool unregistered = UnregisterScreenSaver(config_);
+        if (config_.settingsKey) RegDeleteKeyW(HKEY_CURRENT_USER, config_.settingsKey);
+        // Another product's screen saver stays the user's choice, switched on or off as it was.
+        if (unregistered) SetScreenSaverActive(false);
+    }
+
+    void TellDone(UiTextKey message) override { ShowProductMessage(config_, message, MB_ICONINFORMATION | MB_OK); }
+    void TellFailure(UiTextKey message) override {
+        ShowTopmostMessage(config_, GetUiText(message), MB_ICONERROR | MB_OK);
+    }
+    void OpenScreenSaverSettings() override { OpenControlPanelPage(paths_); }
+
+private:
+    // Ends the running copies of both editions, removes the other edition and copies this
+    // module into the system folder; a failure is told even when silent.
+    int CopyIntoSystemFolder() {
+        const ULONGLONG deadline = GetTickCount64() + kEndInstancesMilliseconds;
+        for (const wchar_t* name : {config_.scrFileName, config_.otherScrFileName})
+            if (unsigned long error = EndRunningInstances(name, deadline)) return ReportInstallFailure(config_, error);
+        if (paths_.HasOtherEdition() && !DeleteFileW(paths_.otherEdition)) {
+            const unsigned long error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND) return ReportInstallFailure(config_, error);
+        }
+        if (!CopyFileW(paths_.module, paths_.installed, FALSE)) return ReportInstallFailure(config_, GetLastError());
+        return 0;
+    }
+
+    // Closes a running copy and deletes both editions' files, or schedules them for the
+    // next restart; a failure is told even when silent.
+    int DeleteFromSystemFolder() {
+        if (HWND running = FindWindowW(nullptr, config_.scrFileName)) PostMessageW(running, WM_CLOSE, 0, 0);
+        Sleep(500);
+        DWORD error = 0;
+        const FileRemoval installed = RemoveFile(paths_.installed, error);
+        const FileRemoval otherEdition =
+            paths_.HasOtherEdition() ? RemoveFile(paths_.otherEdition, error) : FileRemoval::Deleted;
+        const FileRemoval worst = std::max(installed, otherEdition);
+        const UninstallOutcome outcome = JudgeUninstall({worst});
+        if (outcome.shownWhenSilent) ShowProductMessage(config_, outcome.message, MB_ICONERROR | MB_OK, error);
+        return FilePartExitCode(worst);
+    }
+
+    const EngineConfig& config_;
+    const SystemFolderPaths& paths_;
+};
+
+int RunInstaller(const EngineConfig& config, InstallOperation operation, bool filesOnly) {
+    SystemFolderPaths paths(config);
+    if (!paths.Complete()) {
+        if (operation == InstallOperation::Install) return ReportInstallFailure(config, paths.error);
+        ShowProductMessage(config, UninstallFailed, MB_ICONERROR | MB_OK, paths.error);
+        return 1;
+    }
+    SystemInstallWork work(config, paths);
+    if (filesOnly) return work.DoFilePart(operation);
+    return RunInstallOperation(operation, RunsElevated(), config.silent, work);
 }
 
 }  // namespace
@@ -162,13 +245,6 @@ int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT typ
     keybd_event(VK_MENU, 0, 0, 0);
     keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
     return MessageBoxW(nullptr, text, config.productName, type | MB_TOPMOST | MB_SETFOREGROUND);
-}
-
-int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments) {
-    unsigned long exitCode = 0;
-    const ElevatedRunResult result = JudgeElevatedRun(RunElevatedCopy(arguments, exitCode), exitCode);
-    if (result.message) ShowTopmostMessage(config, GetUiText(*result.message), MB_ICONERROR | MB_OK);
-    return result.exitCode;
 }
 
 unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline) {
@@ -204,49 +280,12 @@ unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline) {
     return result;
 }
 
-int InstallScreenSaver(const EngineConfig& config) {
-    SystemFolderPaths paths(config);
-    if (!paths.Complete()) return ReportInstallFailure(config, paths.error);
-    const ULONGLONG deadline = GetTickCount64() + kEndInstancesMilliseconds;
-    for (const wchar_t* name : {config.scrFileName, config.otherScrFileName})
-        if (unsigned long error = EndRunningInstances(name, deadline)) return ReportInstallFailure(config, error);
-    if (paths.HasOtherEdition() && !DeleteFileW(paths.otherEdition)) {
-        const unsigned long error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) return ReportInstallFailure(config, error);
-    }
-
-    if (!CopyFileW(paths.module, paths.installed, FALSE)) return ReportInstallFailure(config, GetLastError());
-    RegisterScreenSaver(paths.installed);
-    SetScreenSaverActive(true);
-    if (config.silent) return 0;
-    ShowProductMessage(config, InstallDone, MB_ICONINFORMATION | MB_OK);
-    OpenScreenSaverSettings(paths);
-    return 0;
+int InstallScreenSaver(const EngineConfig& config, bool filesOnly) {
+    return RunInstaller(config, InstallOperation::Install, filesOnly);
 }
 
-int UninstallScreenSaver(const EngineConfig& config) {
-    SystemFolderPaths paths(config);
-    if (!paths.Complete()) {
-        ShowProductMessage(config, UninstallFailed, MB_ICONERROR | MB_OK, paths.error);
-        return 1;
-    }
-    if (!config.silent && ShowProductMessage(config, UninstallConfirm, MB_ICONQUESTION | MB_YESNO) != IDYES) return 0;
-    const bool unregistered = UnregisterScreenSaver(config);
-    if (config.settingsKey) RegDeleteKeyW(HKEY_CURRENT_USER, config.settingsKey);
-    // Another product's screen saver stays the user's choice, switched on or off as it was.
-    if (unregistered) SetScreenSaverActive(false);
-    if (HWND running = FindWindowW(nullptr, config.scrFileName)) PostMessageW(running, WM_CLOSE, 0, 0);
-    Sleep(500);
-
-    DWORD error = 0;
-    const FileRemoval installed = RemoveFile(paths.installed, error);
-    const FileRemoval otherEdition = paths.HasOtherEdition() ? RemoveFile(paths.otherEdition, error) : FileRemoval::Deleted;
-    const UninstallOutcome outcome = JudgeUninstall({installed, otherEdition});
-    if (!config.silent || outcome.shownWhenSilent) {
-        UINT icon = outcome.exitCode == 0 ? MB_ICONINFORMATION : MB_ICONERROR;
-        ShowProductMessage(config, outcome.message, icon | MB_OK, error);
-    }
-    return outcome.exitCode;
+int UninstallScreenSaver(const EngineConfig& config, bool filesOnly) {
+    return RunInstaller(config, InstallOperation::Uninstall, filesOnly);
 }
 
 }  // namespace wsse

@@ -5,20 +5,19 @@
 
 namespace wsse {
 
-// Runs an elevated copy of this program with the given arguments and waits for it.
-// Below 0 when this process already runs elevated (the caller then does the work
-// itself); otherwise the copy's exit code, kElevationCancelledExitCode when the user
-// refused the prompt, 1 when it could not be started (the user was told of both).
-int RelaunchElevated(const EngineConfig& config, const wchar_t* arguments);
-
 // Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe)
 // and waits for each to end, until deadline (GetTickCount64). ERROR_SUCCESS, or the error
 // of the first copy that did not end in time (WAIT_TIMEOUT when it was asked to).
 unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline);
 
-// Self-installation into the system folder, and its removal. Exit codes.
-int InstallScreenSaver(const EngineConfig& config);
-int UninstallScreenSaver(const EngineConfig& config);
+// Self-installation into the system folder as the current user's screen saver, and its
+// removal; exit codes. Without administrator rights only the files are handled by an
+// elevated copy (run with "/filesonly"), while the user's settings, messages and the
+// control panel stay in this process (RunInstallOperation). With filesOnly, only that
+// file part runs, in this process, and its exit code is returned (0,
+// kDeletedAtRestartExitCode after an uninstall that left a file for the restart, or 1).
+int InstallScreenSaver(const EngineConfig& config, bool filesOnly = false);
+int UninstallScreenSaver(const EngineConfig& config, bool filesOnly = false);
 
 // Tells that installing failed with the system's error code (even when silent); returns 1.
 int ReportInstallFailure(const EngineConfig& config, unsigned long error);

@@ -67,11 +67,6 @@ TaskDialogIndirectFunction FindTaskDialog() {
     return reinterpret_cast<TaskDialogIndirectFunction>(reinterpret_cast<void*>(found));
 }
 
-int RunAction(const EngineConfig& config, const wchar_t* arguments, int (*action)(const EngineConfig&)) {
-    int relaunched = RelaunchElevated(config, arguments);
-    return relaunched < 0 ? action(config) : relaunched;
-}
-
 }  // namespace
 
 // Preview starts a separate full-screen run and keeps the prompt open; every other
@@ -115,8 +110,8 @@ int ShowInstallerPrompt(HINSTANCE instance, const EngineConfig& config) {
     TaskDialogIndirectFunction taskDialog = FindTaskDialog();
     int pressed = 0;
     if (!taskDialog || FAILED(taskDialog(&dialog, &pressed, nullptr, nullptr))) return 1;
-    if (pressed == InstallButton) return RunAction(config, L"/install", InstallScreenSaver);
-    if (pressed == UninstallButton) return RunAction(config, L"/u", UninstallScreenSaver);
+    if (pressed == InstallButton) return InstallScreenSaver(config);
+    if (pressed == UninstallButton) return UninstallScreenSaver(config);
     return 0;
 }
 

@@ -37,14 +37,8 @@ int ScreenSaverEngine::Run(HINSTANCE instance) {
     LoadEngineSettings(store, config_.settings);
     if (config_.content) config_.content->LoadSettings();
 
-    if (IsInstallSwitch(arguments)) {
-        int relaunched = RelaunchElevated(config_, config_.silent ? L"/install /silent" : L"/install");
-        return relaunched < 0 ? InstallScreenSaver(config_) : relaunched;
-    }
-    if (IsUninstallSwitch(arguments)) {
-        int relaunched = RelaunchElevated(config_, config_.silent ? L"/u /silent" : L"/u");
-        return relaunched < 0 ? UninstallScreenSaver(config_) : relaunched;
-    }
+    if (IsInstallSwitch(arguments)) return InstallScreenSaver(config_, HasFilesOnlySwitch(arguments));
+    if (IsUninstallSwitch(arguments)) return UninstallScreenSaver(config_, HasFilesOnlySwitch(arguments));
     if (*arguments == L'\0' && ModuleIsExe()) return ShowInstallerPrompt(instance, config_);
 
     config_.emulatedMonitorCount = ParseEmulatedMonitorCount(arguments);

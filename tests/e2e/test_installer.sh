@@ -3,7 +3,8 @@
 # wine prefix: the copy into the system folder, the desktop settings, running copies ended
 # (and waited for, so a copy running from the system folder is replaced),
 # the other edition replaced, another product's screen saver left registered and active, a
-# file in use deleted at restart, and a failed copy that touches no setting.
+# file in use deleted at restart, a failed copy that touches no setting, and the file part
+# alone that an elevated copy runs.
 source "$E2E_LIB"
 source "$(dirname "$0")/installer_lib.sh"
 installer_prefix
@@ -117,3 +118,19 @@ scr_wait 10
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] || fail "a failed copy changed ScreenSaveActive"
 kill "$holder"
 pass "a failed copy reports error 32, returns 1 and leaves the settings alone"
+
+# The elevated copy's part alone ("/filesonly", what a run without rights hands on) copies
+# and deletes the files without a question or a closing message, and leaves the user's
+# settings to the process that started it; a file left for the restart gives exit code 3.
+wine reg add 'HKCU\Software\Orbelle' /v ZoomSpeed /t REG_DWORD /d 4 /f >/dev/null 2>&1
+expect_code 0 /install /filesonly
+cmp -s "$ORBELLE_SCR" "$installed" || fail "/install /filesonly did not copy the module"
+holder=$(start_holder hold_file.exe "$installed")
+expect_code 3 /u /filesonly /silent
+kill "$holder"; gone_within "$holder" 5 || true
+expect_code 0 /u /filesonly
+[ ! -e "$installed" ] || fail "/u /filesonly left the installed file"
+[ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$other_win" ] || fail "the file part changed SCRNSAVE.EXE"
+[ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] || fail "the file part changed ScreenSaveActive"
+reg_key_exists 'HKCU\Software\Orbelle' || fail "the file part deleted the settings key"
+pass "the file part handles only the files, silently, and returns 3 for a deletion at restart"

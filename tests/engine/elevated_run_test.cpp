@@ -18,7 +18,6 @@ TEST(ElevatedRunTest, TheCallerGetsTheElevatedCopysExitCode) {
         std::optional<UiTextKey> message;
     };
     const Case cases[] = {
-        {"already elevated", L::AlreadyElevated, 0, -1, std::nullopt},
         {"copy installed", L::Finished, 0, 0, std::nullopt},
         {"copy failed to install", L::Finished, 1, 1, std::nullopt},
         {"copy reported a cancelled prompt of its own", L::Finished, 2, 2, std::nullopt},
