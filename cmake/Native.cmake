@@ -97,6 +97,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+# Korean, Japanese and Chinese texts need fonts with those scripts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

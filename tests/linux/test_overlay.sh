@@ -52,3 +52,25 @@ stop_module_within 2000
 expect_overlay_shown "$TEST_TMP/german.png"
 [[ $(last_overlay_lines | tail -n 1) == *"Pfad: 28 ("* ]] || fail "LANG=de_DE: no German status line: $(last_overlay_lines)"
 pass "LANG=de_DE.UTF-8 gives the German texts"
+
+# Korean: the words come from fonts that have the script, not as boxes. OCR of
+# Hangul is fuzzy (a lone syllable least of all), so two thirds of the words of
+# two syllables or more in the lines drawn must be read.
+LANG=ko_KR.UTF-8 start_module --root "${black_picture[@]}" --no-clock --style 4
+wait_for_frames 30 1
+sleep 1
+import -window root "$TEST_TMP/korean.png"
+stop_module_within 2000
+convert "$TEST_TMP/korean.png" -crop 900x70+0+0 +repage -colorspace Gray -normalize -resize 300% -negate "$TEST_TMP/text.png"
+tesseract "$TEST_TMP/text.png" - -l kor+eng 2>/dev/null >"$TEST_TMP/korean.txt"
+mapfile -t lines < <(last_overlay_lines)
+read -r found total < <(python3 - "$TEST_TMP/korean.txt" "${lines[@]}" <<'PY'
+import re, sys
+seen = open(sys.argv[1], encoding="utf-8").read()
+words = {w for line in sys.argv[2:] for w in re.findall(r"[\uac00-\ud7a3]{2,}", line)}
+print(sum(w in seen for w in words), len(words))
+PY
+)
+((total >= 5)) || fail "LANG=ko_KR: only $total Korean words in the lines drawn: ${lines[*]}"
+((found * 3 >= total * 2)) || fail "LANG=ko_KR: OCR reads $found of $total Korean words; it read: $(cat "$TEST_TMP/korean.txt")"
+pass "LANG=ko_KR.UTF-8: OCR reads $found of the $total Korean words drawn"
