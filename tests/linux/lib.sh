@@ -46,6 +46,55 @@ start_display() {
   export DISPLAY=":$(cat "$TEST_TMP/display")"
 }
 
+# Two monitors side by side, each WxH, as RandR and Xinerama list them: Xvfb
+# lays all its screens at one origin, so this is Xorg's dummy driver with two
+# of its outputs turned on.
+start_two_monitor_display() {
+  local width=${1%x*} height=${1#*x}
+  cat >"$TEST_TMP/xorg.conf" <<CONF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual $((2 * width)) $height
+  EndSubSection
+EndSection
+CONF
+  rm -f "$TEST_TMP/display"
+  Xorg -displayfd 3 -config "$TEST_TMP/xorg.conf" -noreset -nolisten tcp -logfile "$TEST_TMP/xorg.log" \
+    3>"$TEST_TMP/display" </dev/null >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$TEST_TMP/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$TEST_TMP/display" ] || fail "Xorg did not start: $(grep '(EE)' "$TEST_TMP/xorg.log" | tail -3)"
+  export DISPLAY=":$(cat "$TEST_TMP/display")"
+  # Two of the driver's outputs, side by side, each with a mode of that size.
+  local mode="${width}x${height}test" w=$width h=$height
+  xrandr --newmode "$mode" 38.25 "$w" $((w + 32)) $((w + 128)) $((w + 256)) "$h" $((h + 3)) $((h + 8)) $((h + 22)) \
+    -hsync +vsync >/dev/null 2>&1
+  xrandr --addmode DUMMY0 "$mode" && xrandr --addmode DUMMY1 "$mode" &&
+    xrandr --output DUMMY0 --mode "$mode" --pos 0x0 --output DUMMY1 --mode "$mode" --pos "${w}x0" ||
+    fail "cannot make two monitors: $(xrandr --listmonitors 2>&1)"
+}
+
 stop_display() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=
@@ -112,9 +161,43 @@ difference_share() {
   compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | awk -v n="$(identify -format '%[fx:w*h]' "$1")" '{ print $1 / n }'
 }
 
-# The real XScreenSaver daemon on this display with "orbelle --root" as its
-# only module, activated. The daemon refuses to start modules as root, so it
-# runs as a plain user made for the test; as_user runs its commands.
+# Takes screenshots of the root window into $1 until every region given
+# (WxH+X+Y; the whole screen when none) shows more than black, for at most $2
+# seconds: how soon depends on the machine's speed and load, not on the test.
+wait_for_picture() {
+  local picture=$1 seconds=$2 start=$SECONDS region lit
+  shift 2
+  local regions=("$@")
+  ((${#regions[@]})) || regions=("")
+  while :; do
+    import -window root "$picture"
+    lit=1
+    for region in "${regions[@]}"; do
+      awk -v m="$(mean_of "$picture" $region)" 'BEGIN { exit !(m > 0.03) }' || lit=0
+    done
+    ((lit)) && return 0
+    ((SECONDS - start < seconds)) || fail "the screen (${regions[*]:-all of it}) is still black after $seconds s"
+    sleep 0.5
+  done
+}
+
+# Takes screenshots into $2 until it differs from the picture $1 in more than
+# a twentieth of its pixels, for at most $3 seconds; SHARE is then that share.
+wait_for_change() {
+  local start=$SECONDS
+  while :; do
+    sleep 0.5
+    import -window root "$2"
+    SHARE=$(difference_share "$1" "$2")
+    awk -v s="$SHARE" 'BEGIN { exit !(s > 0.05) }' && return 0
+    ((SECONDS - start < $3)) || fail "the picture stands still for $3 s (share of differing pixels $SHARE)"
+  done
+}
+
+# The real XScreenSaver daemon on this display with "orbelle --root" (and any
+# further options given) as its only module, activated. The daemon refuses to
+# start modules as root, so it runs as a plain user made for the test; as_user
+# runs its commands.
 start_daemon_and_activate() {
   DAEMON_USER=orbelletest
   id "$DAEMON_USER" >/dev/null 2>&1 || useradd -M -s /usr/sbin/nologin "$DAEMON_USER" ||
@@ -133,12 +216,12 @@ splash:		False
 fade:		False
 unfade:		False
 verbose:	True
-programs:	$TEST_TMP/orbelle --root \n
+programs:	$TEST_TMP/orbelle --root $* \n
 CONFIG
   chown -R "$DAEMON_USER" "$DAEMON_HOME"
   as_user xscreensaver --no-splash >"$TEST_TMP/daemon.log" 2>&1 &
   HELPER_PIDS+=($!)
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     as_user xscreensaver-command -version >/dev/null 2>&1 && break
     sleep 0.2
   done
@@ -150,7 +233,7 @@ as_user() { runuser -u "$DAEMON_USER" -- env HOME="$DAEMON_HOME" DISPLAY="$DISPL
 wait_for_modules() {
   local pids=()
   for _ in $(seq 100); do
-    mapfile -t pids < <(sed -nE 's/.*forked "[^"]*orbelle --root" in pid ([0-9]+).*/\1/p' "$TEST_TMP/daemon.log")
+    mapfile -t pids < <(sed -nE 's/.*forked "[^"]*orbelle --root[^"]*" in pid ([0-9]+).*/\1/p' "$TEST_TMP/daemon.log")
     [ "${#pids[@]}" -ge "$1" ] && break
     sleep 0.1
   done

@@ -7,15 +7,10 @@ source "$(dirname "$0")/lib.sh"
 start_display 1280x720
 start_daemon_and_activate
 module_pid=$(wait_for_modules 1) || exit 1
-sleep 4
-import -window root "$TEST_TMP/first.png"
-sleep 1
-import -window root "$TEST_TMP/second.png"
+wait_for_picture "$TEST_TMP/first.png" 60
+wait_for_change "$TEST_TMP/first.png" "$TEST_TMP/second.png" 30
 kill -0 "$module_pid" 2>/dev/null || fail "the module ended while active"
-awk -v m="$(mean_of "$TEST_TMP/first.png")" 'BEGIN { exit !(m > 0.03) }' || fail "the screen is black"
-share=$(difference_share "$TEST_TMP/first.png" "$TEST_TMP/second.png")
-awk -v s="$share" 'BEGIN { exit !(s > 0.05) }' || fail "the picture stands still (share of differing pixels $share)"
-pass "activated, the module zooms (mean $(mean_of "$TEST_TMP/first.png"), $share of the pixels changed in a second)"
+pass "activated, the module zooms (mean $(mean_of "$TEST_TMP/first.png"), then $SHARE of the pixels changed)"
 
 start=$(date +%s%N)
 as_user xscreensaver-command -deactivate >/dev/null || fail "-deactivate was refused"
@@ -37,10 +32,8 @@ for depth in 16 30; do
   : >"$TEST_TMP/daemon.log"
   start_daemon_and_activate
   module_pid=$(wait_for_modules 1) || exit 1
-  sleep 4
-  import -window root "$TEST_TMP/deep$depth.png"
+  wait_for_picture "$TEST_TMP/deep$depth.png" 60
   kill -0 "$module_pid" 2>/dev/null || fail "$depth-bit display: the module ended while active"
-  awk -v m="$(mean_of "$TEST_TMP/deep$depth.png")" 'BEGIN { exit !(m > 0.03) }' || fail "$depth-bit display: the screen is black"
   pass "$depth-bit display: the daemon shows the zoom (mean $(mean_of "$TEST_TMP/deep$depth.png"))"
   as_user xscreensaver-command -exit >/dev/null 2>&1
 done
