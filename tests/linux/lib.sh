@@ -137,6 +137,20 @@ stop_module_within() {
   [ "$STOP_MS" -le "$1" ] || fail "took $STOP_MS ms to end after SIGTERM (limit $1 ms)"
 }
 
+# Waits up to 5 s for the module to end by itself after $1 happened; fails
+# unless it exits 0.
+expect_module_exit_zero() {
+  for _ in $(seq 50); do
+    kill -0 "$MODULE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$MODULE_PID" 2>/dev/null && fail "the module still runs 5 s after $1"
+  wait "$MODULE_PID"
+  local status=$?
+  MODULE_PID=
+  [ "$status" -eq 0 ] || fail "exit status $status after $1: $(cat "$TEST_TMP/module.err")"
+}
+
 # A black W x H window of a helper at (100, 100); WINDOW_ID is then its id.
 make_test_window() {
   "$ORBELLE_BUILD/x11_test_window" "$1" "$2" >"$TEST_TMP/window.id" 2>/dev/null &

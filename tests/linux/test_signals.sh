@@ -30,13 +30,5 @@ pass "SIGINT: exit 0"
 start_module --route 28 --verbose
 wait_for_frames 60 2
 xdotool key --window "$(xdotool search --name "^Orbelle$" 2>/dev/null | head -1)" Escape 2>/dev/null
-for _ in $(seq 50); do
-  kill -0 "$MODULE_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$MODULE_PID" 2>/dev/null && fail "Esc did not end the window"
-wait "$MODULE_PID"
-status=$?
-MODULE_PID=
-[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+expect_module_exit_zero "Esc"
 pass "Esc ends its own window with exit 0"

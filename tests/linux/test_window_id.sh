@@ -51,14 +51,6 @@ pass "a preview shows the text only when asked to"
 start_module --window-id "$id" --route 28 --verbose
 wait_for_frames 30 2
 for pid in "${HELPER_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-for _ in $(seq 50); do
-  kill -0 "$MODULE_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$MODULE_PID" 2>/dev/null && fail "the module still runs 5 s after its window went"
-wait "$MODULE_PID"
-status=$?
-MODULE_PID=
-[ "$status" -eq 0 ] || fail "exit status $status after the window went: $(cat "$TEST_TMP/module.err")"
+expect_module_exit_zero "its window went"
 [ -s "$TEST_TMP/module.err" ] && fail "it said something as its window went: $(cat "$TEST_TMP/module.err")"
 pass "the window's end ends the module quietly with 0"
