@@ -1,6 +1,7 @@
 #pragma once
 // The fixed views the benchmarks render, and the work each one holds.
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "fractal/color_style.h"
@@ -45,6 +46,14 @@ inline fractal::RenderParams FrameParams(const BenchView& view) {
     p.colorPhase = 0.25f;
     p.aspectRatio = static_cast<float>(kFrameWidth) / static_cast<float>(kFrameHeight);
     return p;
+}
+
+// CPU seconds of this thread: on a shared machine a round in which the
+// thread waited for a core is not charged for the wait.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // Every sample row of the frame, or every `stride`-th one.

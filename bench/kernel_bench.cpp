@@ -17,6 +17,7 @@
 #include "bench/bench_views.h"
 #include "bench/group_loop_kernel.h"
 #include "bench/plain_scalar_kernel.h"
+#include "bench/refill_loop_kernel.h"
 
 namespace {
 
@@ -46,19 +47,11 @@ void RunRows(RowFunction rowFunction, const fractal::RenderParams& p) {
     benchmark::DoNotOptimize(a.data());
 }
 
-// CPU seconds of this thread: on a shared machine a round in which the
-// thread waited for a core is not charged for the wait.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 // CPU seconds for one pass over the rows by `rowFunction`.
 double SecondsOf(RowFunction rowFunction, const fractal::RenderParams& p) {
-    const double start = ThreadSeconds();
+    const double start = bench::ThreadSeconds();
     RunRows(rowFunction, p);
-    return ThreadSeconds() - start;
+    return bench::ThreadSeconds() - start;
 }
 
 void SetRates(benchmark::State& state, int viewIndex) {
@@ -130,6 +123,28 @@ void BM_KernelPaths(benchmark::State& state) {
     state.counters["avx512_Giter/s"] = static_cast<double>(IterationsOf(view)) / avx512 * 1e-9;
 }
 
+// The kernel's smooth path on each vector path against the plain AVX2 loop
+// with refilled lanes (bench/refill_loop_kernel.cpp), in turn as above, five
+// rounds: `avx2_x_refill` and `avx512_x_refill` are the kernel's time over
+// the loop's (below 1 is faster). Smooth views only: the loop has no sums.
+void BM_KernelAgainstRefill(benchmark::State& state) {
+    const int view = static_cast<int>(state.range(0));
+    state.SetLabel(bench::BenchViews()[view].name);
+    const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
+    const bool wide = fractal::CanRunSimdPath(fractal::SimdPath::Avx512);
+    double avx2 = 1e30, avx512 = 1e30, refill = 1e30;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            avx2 = std::min(avx2, SecondsOf(RowOnPath<fractal::SimdPath::Avx2>, p));
+            if (wide) avx512 = std::min(avx512, SecondsOf(RowOnPath<fractal::SimdPath::Avx512>, p));
+            refill = std::min(refill, SecondsOf(bench::RefillLoopSampleRow, p));
+        }
+    }
+    state.counters["avx2_x_refill"] = avx2 / refill;
+    if (wide) state.counters["avx512_x_refill"] = avx512 / refill;
+    state.counters["refill_Giter/s"] = static_cast<double>(IterationsOf(view)) / refill * 1e-9;
+}
+
 void ViewArgs(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(bench::BenchViews().size()); ++i) b->Arg(i);
     b->Unit(benchmark::kMillisecond);
@@ -143,3 +158,4 @@ BENCHMARK_TEMPLATE(BM_Kernel, bench::PlainScalarSampleRow)->Name("BM_KernelPlain
 BENCHMARK_TEMPLATE(BM_Kernel, bench::GroupLoopSampleRow)->Name("BM_KernelGroupLoop")->Apply(ViewArgs);
 BENCHMARK(BM_KernelSpeedup)->Apply(ViewArgs)->Iterations(1);
 BENCHMARK(BM_KernelPaths)->Apply(ViewArgs)->Iterations(1);
+BENCHMARK(BM_KernelAgainstRefill)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);

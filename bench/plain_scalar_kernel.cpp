@@ -8,7 +8,8 @@
 namespace bench {
 namespace {
 
-PlainSample Iterate(double x, double y, int32_t maxIter, double r2, bool sums) {
+// The style's sum only: the stripe sum for Stripe, the TIA sum for TIA.
+PlainSample Iterate(double x, double y, int32_t maxIter, double r2, int32_t style) {
     const double xq = x - 0.25;
     const double q = xq * xq + y * y;
     if (q * (q + xq) < y * y / 4 - 0.0005 || (x + 1) * (x + 1) + y * y < 0.062) {
@@ -34,8 +35,8 @@ PlainSample Iterate(double x, double y, int32_t maxIter, double r2, bool sums) {
             const double smooth = std::min(std::max(i + 1 - std::log2(std::log2(p) / 2), 0.01), maxIter - 1.0);
             return {static_cast<float>(smooth), static_cast<float>(s / (i + 1)), static_cast<float>(t / (i + 1)), i};
         }
-        if (sums) {
-            s += 0.5 + 0.5 * (2 * zx * zy / std::max(p, 1e-30));
+        if (style == fractal::Stripe) s += 0.5 + 0.5 * (2 * zx * zy / std::max(p, 1e-30));
+        if (style == fractal::TIA) {
             const double prev = std::sqrt(prevP), low = std::abs(prev - cAbs), high = prev + cAbs;
             t += std::clamp((std::sqrt(p) - low) / std::max(high - low, 1e-30), 0.0, 1.0);
             prevP = p;
@@ -53,9 +54,9 @@ PlainSample Iterate(double x, double y, int32_t maxIter, double r2, bool sums) {
 struct Row {
     double x0, dx, y, r2;
     int32_t maxIterations;
-    bool sums;
+    int32_t style;
 
-    PlainSample At(int32_t col) const { return Iterate(x0 + col * dx, y, maxIterations, r2, sums); }
+    PlainSample At(int32_t col) const { return Iterate(x0 + col * dx, y, maxIterations, r2, style); }
 };
 
 Row MakeRow(const fractal::RenderParams& params, int32_t sampleRow, int32_t sampleCols, int32_t sampleRows) {
@@ -63,7 +64,7 @@ Row MakeRow(const fractal::RenderParams& params, int32_t sampleRow, int32_t samp
     return {params.centerX + width * (0.5 / sampleCols - 0.5), width / sampleCols,
             params.centerY + params.viewHeight * ((sampleRow + 0.5) / sampleRows - 0.5),
             params.bailoutRadius * params.bailoutRadius, params.maxIterations,
-            params.colorStyle == fractal::Stripe || params.colorStyle == fractal::TIA};
+            params.colorStyle};
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ namespace {  // instantiated per file, for the target that file is built for
 // escape nor close: the algorithm runs it to the limit.
 enum class Ending { Closed, Escaped, Limit };
 
-template <class V, bool kSums>
+template <class V, OrbitSum kSum>
 class FinishedSamples {
+    static constexpr bool kSums = kSum != OrbitSum::None;
+
 public:
     FinishedSamples(const SampleRowSetup& setup, const SampleOutputs& out)
         : setup_(setup), out_(out), escapes_(setup, out) {}

@@ -75,32 +75,27 @@ bool TestsFire(const Lanes<V>& r, typename V::Vec* zy2, typename V::Vec* p, type
     return V::AnyNegative(lowest);
 }
 
-// Stripe and TIA terms of vector v; only compiled in for those styles. The
-// TIA term needs |z| of the previous iterate: the square root taken one step
-// ago.
-template <class V>
-void AddOrbitSums(Lanes<V>& r, int v, typename V::Vec p) {
-    using Vec = typename V::Vec;
-    const Vec half = V::Set1(0.5);
-    const Vec tiny = V::Set1(1e-30);
-    const Vec sine = V::Div(V::Mul(V::Add(r.zx[v], r.zx[v]), r.zy[v]), V::Max(p, tiny));
-    r.stripe[v] = V::Add(r.stripe[v], V::MulAdd(half, sine, half));
-    const Vec prev = r.prevModulus[v];
-    const Vec modulus = V::Sqrt(p);
-    const Vec low = V::Abs(V::Sub(prev, r.cAbs[v]));
-    const Vec high = V::Add(prev, r.cAbs[v]);
-    const Vec t = V::Div(V::Sub(modulus, low), V::Max(V::Sub(high, low), tiny));
-    r.tia[v] = V::Add(r.tia[v], V::Min(V::Max(t, V::Zero()), V::Set1(1.0)));
-    r.prevModulus[v] = modulus;
+// The term of the sum the style shows, for vector v; nothing for the other
+// styles. The TIA term needs |z| of the previous iterate: the square root
+// taken one step ago. The other sum stays 0.
+template <class V, OrbitSum kSum>
+[[gnu::always_inline]] inline void AddOrbitSum(Lanes<V>& r, int v, typename V::Vec p) {
+    if constexpr (kSum == OrbitSum::Stripe) {
+        r.stripe[v] = V::Add(r.stripe[v], StripeTerm<V>(r.zx[v], r.zy[v], p));
+    } else if constexpr (kSum == OrbitSum::Tia) {
+        const typename V::Vec modulus = V::SqrtInFloat(p);
+        r.tia[v] = V::Add(r.tia[v], TiaTerm<V>(modulus, r.prevModulus[v], r.cAbs[v]));
+        r.prevModulus[v] = modulus;
+    }
 }
 
-// The update of one pass for every vector, given its zy^2 and P: the sums,
+// The update of one pass for every vector, given its zy^2 and P: the sum,
 // then the step. Always inlined: with the sums GCC would call it, and a call
 // keeps the lanes in memory.
-template <class V, bool kSums>
+template <class V, OrbitSum kSum>
 [[gnu::always_inline]] inline void StepLanes(Lanes<V>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
     for (int v = 0; v < kVectors; ++v) {
-        if constexpr (kSums) AddOrbitSums(r, v, p[v]);
+        AddOrbitSum<V, kSum>(r, v, p[v]);
         const Point<V> next = StepOrbit<V>(r.zx[v], r.zy[v], zy2[v], r.cx[v], cy);
         r.zx[v] = next.x;
         r.zy[v] = next.y;

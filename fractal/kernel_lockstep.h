@@ -16,7 +16,7 @@ namespace {  // instantiated per file, for the target that file is built for
 // tests of the refilled lanes; stops before the update of the first pass
 // whose tests fire, or at the limit. The lanes then leave as survivors at
 // that i, where their arrival settles what fired. Returns that i.
-template <class V, bool kSums>
+template <class V, OrbitSum kSum>
 int32_t RunLockstep(Lanes<V>& g, const SampleRowSetup& setup, double nearSquared) {
     const typename V::Vec cy = V::Set1(setup.y);
     const typename V::Vec bailout = V::Set1(setup.bailoutSquared);
@@ -29,7 +29,7 @@ int32_t RunLockstep(Lanes<V>& g, const SampleRowSetup& setup, double nearSquared
             TakeBlockReferences(g);
             reference = 2 * reference + 2;
         }
-        StepLanes<V, kSums>(g, zy2, p, cy);
+        StepLanes<V, kSum>(g, zy2, p, cy);
     }
     return i;
 }

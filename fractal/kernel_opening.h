@@ -23,15 +23,16 @@
 namespace fractal::kernel {
 namespace {  // instantiated per file, for the target that file is built for
 
-template <class V, bool kSums>
+template <class V, OrbitSum kSum>
 class OpeningBlocks {
+    static constexpr bool kSums = kSum != OrbitSum::None;
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
 
 public:
     static constexpr int kLanes = Lanes<V>::kCount;
 
-    OpeningBlocks(const SampleRowSetup& setup, double nearSquared, FinishedSamples<V, kSums>& finished)
+    OpeningBlocks(const SampleRowSetup& setup, double nearSquared, FinishedSamples<V, kSum>& finished)
         : setup_(setup), nearSquared_(nearSquared), finished_(finished) {}
 
     // Runs one block for the first `count` (at most kLanes) of `cols`, which
@@ -48,14 +49,14 @@ public:
             Vec zy2[kVectors], p[kVectors];
             if (!TestEscapes(g, e, running, zy2, p)) break;
             if (i == kPeriodStart - 2) TakeBlockReferences(g);
-            StepLanes<V, kSums>(g, zy2, p, cy);
+            StepLanes<V, kSum>(g, zy2, p, cy);
         }
         unsigned stillRunning = 0;
         for (int v = 0; v < kVectors; ++v) stillRunning |= V::Bits(running[v]) << (V::kWidth * v);
         WriteEscapes(e, cols, count, stillRunning);
         if (stillRunning == 0) return 0;
         const bool lockstep = stillRunning == (1u << kLanes) - 1 && setup_.maxIterations > kPeriodStart;
-        const int32_t i = lockstep ? RunLockstep<V, kSums>(g, setup_, nearSquared_) : length;
+        const int32_t i = lockstep ? RunLockstep<V, kSum>(g, setup_, nearSquared_) : length;
         return KeepSurvivors(g, cols, stillRunning, i, survivors);
     }
 
@@ -185,7 +186,7 @@ private:
 
     const SampleRowSetup setup_;
     const double nearSquared_;
-    FinishedSamples<V, kSums>& finished_;
+    FinishedSamples<V, kSum>& finished_;
 };
 
 }  // namespace

@@ -24,14 +24,15 @@ namespace {  // instantiated per file, for the target that file is built for
 
 // `Source` hands out the survivors of the opening: `const Survivor* Next()`,
 // null when the row has none left.
-template <class V, bool kSums, class Source>
+template <class V, OrbitSum kSum, class Source>
 class RefilledLanes {
+    static constexpr bool kSums = kSum != OrbitSum::None;
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
     static constexpr int kLanes = Lanes<V>::kCount;
 
 public:
-    RefilledLanes(const SampleRowSetup& setup, double nearSquared, FinishedSamples<V, kSums>& finished,
+    RefilledLanes(const SampleRowSetup& setup, double nearSquared, FinishedSamples<V, kSum>& finished,
                   Source& source)
         : setup_(setup), nearSquared_(nearSquared), finished_(finished), source_(source) {
         std::fill(std::begin(col_), std::end(col_), -1);
@@ -87,7 +88,7 @@ private:
                 }
                 nextEvent = std::min(refAt_, limitAt_);
             }
-            StepLanes<V, kSums>(r, zy2, p, cy);
+            StepLanes<V, kSum>(r, zy2, p, cy);
         }
     }
 
@@ -156,7 +157,7 @@ private:
             zy2[v] = V::Mul(r.zy[v], r.zy[v]);
             p[v] = V::MulAdd(r.zx[v], r.zx[v], zy2[v]);
         }
-        StepLanes<V, kSums>(r, zy2, p, V::Set1(setup_.y));
+        StepLanes<V, kSum>(r, zy2, p, V::Set1(setup_.y));
     }
 
     // Writes and refills the lanes that finish at pass_ by the exact tests.
@@ -267,7 +268,7 @@ private:
 
     const SampleRowSetup setup_;
     const double nearSquared_;
-    FinishedSamples<V, kSums>& finished_;
+    FinishedSamples<V, kSum>& finished_;
     Source& source_;
     int32_t col_[kLanes];
     // Per lane: the pass at which it was at i = 32 and the pass of its last

@@ -21,7 +21,9 @@ SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
     setup.bailoutSquared = params.bailoutRadius * params.bailoutRadius;
     // A limit below one would leave no iteration to judge by; treat it as one.
     setup.maxIterations = std::max(params.maxIterations, 1);
-    setup.sums = params.colorStyle == ColorStyle::Stripe || params.colorStyle == ColorStyle::TIA;
+    setup.sum = params.colorStyle == ColorStyle::Stripe ? OrbitSum::Stripe
+                : params.colorStyle == ColorStyle::TIA  ? OrbitSum::Tia
+                                                        : OrbitSum::None;
     return setup;
 }
 
@@ -29,31 +31,33 @@ namespace {
 
 using simd::Scalar;
 
-// Running stripe and TIA sums of one sample.
+// The running sum of one sample that the style shows (the other stays 0),
+// with the same terms as the vector lanes.
+template <OrbitSum kSum>
 struct OrbitSums {
     double stripe = 0.0;
     double tia = 0.0;
-    double previousP = 0.0;
+    double prevModulus = 0.0;
 
     void Add(double zx, double zy, double p, double cAbs) {
-        stripe += std::fma(0.5, (zx + zx) * zy / std::max(p, 1e-30), 0.5);
-        const double prev = std::sqrt(previousP);
-        const double low = std::abs(prev - cAbs);
-        const double high = prev + cAbs;
-        const double t = (std::sqrt(p) - low) / std::max(high - low, 1e-30);
-        tia += std::min(std::max(t, 0.0), 1.0);
-        previousP = p;
+        if constexpr (kSum == OrbitSum::Stripe) {
+            stripe += StripeTerm<Scalar>(zx, zy, p);
+        } else if constexpr (kSum == OrbitSum::Tia) {
+            const double modulus = Scalar::SqrtInFloat(p);
+            tia += TiaTerm<Scalar>(modulus, prevModulus, cAbs);
+            prevModulus = modulus;
+        }
     }
 };
 
-template <bool kSums>
+template <OrbitSum kSum>
 int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& out) {
     const double x = SampleX<Scalar>(s, col);
     const double y = s.y;
-    const double cAbs = kSums ? Modulus<Scalar>(x, y) : 0.0;
+    const double cAbs = kSum == OrbitSum::Tia ? Modulus<Scalar>(x, y) : 0.0;
     double zx = 0.0, zy = 0.0, refX = 0.0, refY = 0.0;
     int64_t window = 1, windowCount = 0;
-    OrbitSums sums;
+    OrbitSums<kSum> sums;
     for (int32_t i = 0;;) {
         const double zy2 = zy * zy;
         const double p = SquaredModulus<Scalar>(zx, zy);
@@ -76,7 +80,7 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
             out.WriteEscaped(col, i, p, s.maxIterations, sums.stripe, sums.tia);
             return i;
         }
-        if constexpr (kSums) sums.Add(zx, zy, p, cAbs);
+        sums.Add(zx, zy, p, cAbs);
         const Point<Scalar> next = StepOrbit<Scalar>(zx, zy, zy2, x, y);
         zx = next.x;
         zy = next.y;
@@ -94,7 +98,12 @@ int32_t IterateSample(const SampleRowSetup& setup, int32_t col, const SampleOutp
         out.WriteShortcut(col, setup.maxIterations);
         return 0;
     }
-    return setup.sums ? IterateOrbit<true>(setup, col, out) : IterateOrbit<false>(setup, col, out);
+    switch (setup.sum) {
+    case OrbitSum::Stripe: return IterateOrbit<OrbitSum::Stripe>(setup, col, out);
+    case OrbitSum::Tia: return IterateOrbit<OrbitSum::Tia>(setup, col, out);
+    case OrbitSum::None: break;
+    }
+    return IterateOrbit<OrbitSum::None>(setup, col, out);
 }
 
 }  // namespace fractal::kernel

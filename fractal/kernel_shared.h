@@ -11,6 +11,11 @@
 
 namespace fractal::kernel {
 
+// The orbit sum a colour style shows: the stripe sum for Stripe, the TIA sum
+// for TIA, none for the others. Only that one is computed; the other average
+// stays 0.
+enum class OrbitSum { None, Stripe, Tia };
+
 // Geometry and constants of one sample row.
 struct SampleRowSetup {
     double x0 = 0.0;              // real part of column 0
@@ -18,7 +23,7 @@ struct SampleRowSetup {
     double y = 0.0;               // imaginary part of the row
     double bailoutSquared = 0.0;
     int32_t maxIterations = 1;
-    bool sums = false;            // stripe and TIA sums are wanted (Stripe or TIA style)
+    OrbitSum sum = OrbitSum::None;  // the orbit sum the style shows
 };
 
 // Periodicity threshold on the squared distance to the reference point, and

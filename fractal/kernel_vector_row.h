@@ -31,7 +31,7 @@
 namespace fractal::kernel {
 namespace {  // instantiated per file, for the target that file is built for
 
-template <class V, bool kSums>
+template <class V, OrbitSum kSum>
 class VectorRowKernel {
     static constexpr int kLanes = Lanes<V>::kCount;
 
@@ -65,10 +65,10 @@ public:
 
 private:
     static constexpr int kPendingCapacity = 256;
-    FinishedSamples<V, kSums> finished_;
+    FinishedSamples<V, kSum> finished_;
     ShortcutScan<V> scan_;
-    OpeningBlocks<V, kSums> opening_;
-    RefilledLanes<V, kSums, VectorRowKernel> lanes_;
+    OpeningBlocks<V, kSum> opening_;
+    RefilledLanes<V, kSum, VectorRowKernel> lanes_;
     int32_t pending_[kPendingCapacity + kLanes] = {};  // padded for the blocks' whole-vector reads
     Survivor survivors_[kPendingCapacity];
     int survivorCount_ = 0;
@@ -81,8 +81,18 @@ template <class V>
 int64_t IterateVectorRow(const SampleRowSetup& setup, int32_t sampleCols, const SampleOutputs& out,
                          double nearSquared) {
     const int32_t vectorColumns = sampleCols - sampleCols % V::kWidth;
-    int64_t iterations = setup.sums ? VectorRowKernel<V, true>(setup, vectorColumns, out, nearSquared).Run()
-                                    : VectorRowKernel<V, false>(setup, vectorColumns, out, nearSquared).Run();
+    int64_t iterations = 0;
+    switch (setup.sum) {
+    case OrbitSum::None:
+        iterations = VectorRowKernel<V, OrbitSum::None>(setup, vectorColumns, out, nearSquared).Run();
+        break;
+    case OrbitSum::Stripe:
+        iterations = VectorRowKernel<V, OrbitSum::Stripe>(setup, vectorColumns, out, nearSquared).Run();
+        break;
+    case OrbitSum::Tia:
+        iterations = VectorRowKernel<V, OrbitSum::Tia>(setup, vectorColumns, out, nearSquared).Run();
+        break;
+    }
     for (int32_t col = vectorColumns; col < sampleCols; ++col) iterations += IterateSample(setup, col, out);
     return iterations;
 }

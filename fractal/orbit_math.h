@@ -13,10 +13,11 @@ typename V::Vec SampleX(const SampleRowSetup& setup, typename V::Vec col) {
     return V::MulAdd(col, V::Set1(setup.dx), V::Set1(setup.x0));
 }
 
-// |c|, fused.
+// |c| for the TIA term, fused and rounded as the term rounds |z|: at z1 = c the
+// squares are the same bits, so |z1| - |c| is exactly 0 (the term's 0 / 0).
 template <class V>
 typename V::Vec Modulus(typename V::Vec x, double y) {
-    return V::Sqrt(V::MulAdd(x, x, V::Set1(y * y)));
+    return V::SqrtInFloat(V::MulAdd(x, x, V::Set1(y * y)));
 }
 
 // True when c = x + iy lies in the slightly shrunk main cardioid or period-2
@@ -51,6 +52,32 @@ typename V::Mask ClosesOrbit(typename V::Vec zx, typename V::Vec zy, typename V:
 template <class V>
 typename V::Mask Escapes(typename V::Vec p, typename V::Vec bailoutSquared) {
     return V::Gt(p, bailoutSquared);
+}
+
+// The orbit sums' terms, the colours' inputs. Their divisions and the square
+// root run in single precision (correctly rounded there, so every path gets
+// the same bits): a colour needs no more, and in double they bound the loop
+// by the divider.
+
+// The stripe term 0.5 + 0.5 sin(2 arg z), with sin(2 arg z) = 2 zx zy / P:
+// no square root.
+template <class V>
+typename V::Vec StripeTerm(typename V::Vec zx, typename V::Vec zy, typename V::Vec p) {
+    const typename V::Vec half = V::Set1(0.5);
+    const typename V::Vec sine = V::DivInFloat(V::Mul(V::Add(zx, zx), zy), V::Max(p, V::Set1(1e-30)));
+    return V::MulAdd(half, sine, half);
+}
+
+// The TIA term of an iterate with modulus |z| (SqrtInFloat of P), given the
+// previous iterate's modulus: (|z| - m) / (M - m) clamped to [0, 1], with
+// m = ||z_prev| - |c|| and M = |z_prev| + |c|.
+template <class V>
+typename V::Vec TiaTerm(typename V::Vec modulus, typename V::Vec prevModulus, typename V::Vec cAbs) {
+    using Vec = typename V::Vec;
+    const Vec low = V::Abs(V::Sub(prevModulus, cAbs));
+    const Vec high = V::Add(prevModulus, cAbs);
+    const Vec t = V::DivInFloat(V::Sub(modulus, low), V::Max(V::Sub(high, low), V::Set1(1e-30)));
+    return V::Min(V::Max(t, V::Zero()), V::Set1(1.0));
 }
 
 // z <- z^2 + c given zy^2: fused zx * zx - zy^2, then + cx; fused 2zy * zx + cy.

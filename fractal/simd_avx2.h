@@ -40,6 +40,10 @@ struct Avx2 {
     static Vec Max(Vec a, Vec b) { return _mm256_max_pd(a, b); }
     static Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
     static Vec Abs(Vec a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+    // a / b and sqrt(a) rounded to single precision (correctly rounded, so
+    // every path gets the same bits), widened back.
+    static Vec DivInFloat(Vec a, Vec b) { return _mm256_cvtps_pd(_mm_div_ps(_mm256_cvtpd_ps(a), _mm256_cvtpd_ps(b))); }
+    static Vec SqrtInFloat(Vec a) { return _mm256_cvtps_pd(_mm_sqrt_ps(_mm256_cvtpd_ps(a))); }
 
     static Mask Lt(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static Mask Gt(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }

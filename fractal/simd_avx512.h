@@ -38,6 +38,8 @@ struct Avx512 {
     static Vec Max(Vec a, Vec b) { return _mm512_max_pd(a, b); }
     static Vec Sqrt(Vec a) { return _mm512_sqrt_pd(a); }
     static Vec Abs(Vec a) { return _mm512_andnot_pd(_mm512_set1_pd(-0.0), a); }
+    static Vec DivInFloat(Vec a, Vec b) { return _mm512_cvtps_pd(_mm256_div_ps(_mm512_cvtpd_ps(a), _mm512_cvtpd_ps(b))); }
+    static Vec SqrtInFloat(Vec a) { return _mm512_cvtps_pd(_mm256_sqrt_ps(_mm512_cvtpd_ps(a))); }
 
     static Mask Lt(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static Mask Gt(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }

@@ -18,6 +18,13 @@ struct Scalar {
     static Vec MulAdd(Vec a, Vec b, Vec c) { return std::fma(a, b, c); }
     static Vec MulSub(Vec a, Vec b, Vec c) { return std::fma(a, b, -c); }
     static Vec Sqrt(Vec a) { return std::sqrt(a); }
+    static Vec Zero() { return 0.0; }
+    // The NaN rule of the vector forms: the second operand wins.
+    static Vec Min(Vec a, Vec b) { return a < b ? a : b; }
+    static Vec Max(Vec a, Vec b) { return a > b ? a : b; }
+    static Vec Abs(Vec a) { return std::abs(a); }
+    static Vec DivInFloat(Vec a, Vec b) { return static_cast<float>(a) / static_cast<float>(b); }
+    static Vec SqrtInFloat(Vec a) { return std::sqrt(static_cast<float>(a)); }
     static Mask Lt(Vec a, Vec b) { return a < b; }
     static Mask Gt(Vec a, Vec b) { return a > b; }
     static Mask Or(Mask a, Mask b) { return a || b; }

@@ -151,12 +151,16 @@ TEST_P(KernelPointTest, BothPathsGiveTheDefinedResult) {
                 break;
             }
             if (sums) {
-                EXPECT_GE(out.stripe[col], 0.0f);
-                EXPECT_LE(out.stripe[col], 1.0f);
-                EXPECT_GE(out.tia[col], 0.0f);
-                EXPECT_LE(out.tia[col], 1.0f);
+                // Only the sum the style shows is computed; the other stays 0.
+                const float shown = c.style == Stripe ? out.stripe[col] : out.tia[col];
+                const float other = c.style == Stripe ? out.tia[col] : out.stripe[col];
+                EXPECT_GE(shown, 0.0f);
+                EXPECT_LE(shown, 1.0f);
+                if (c.verdict != Verdict::Shortcut) {
+                    EXPECT_EQ(other, 0.0f);
+                }
                 if (c.verdict == Verdict::Escaped) {
-                    EXPECT_GT(out.stripe[col] + out.tia[col], 0.0f);
+                    EXPECT_GT(shown, 0.0f);
                 }
             }
             if (c.smooth >= 0.0f) {
@@ -340,6 +344,11 @@ std::string Describe(const CountedRow& row, int32_t col, const bench::PlainSampl
     return text;
 }
 
+std::string ReferenceCaseName(const ::testing::TestParamInfo<std::tuple<ViewCase, int32_t>>& info) {
+    static const char* kStyles[] = {"_smooth", "_contour", "_stripe", "_tia"};
+    return std::string(std::get<0>(info.param).name) + kStyles[std::get<1>(info.param)];
+}
+
 class KernelReferenceTest : public ::testing::TestWithParam<std::tuple<ViewCase, int32_t>> {};
 
 // The scalar path, and with it every path bit for bit, against the plain
@@ -374,11 +383,8 @@ TEST_P(KernelReferenceTest, ScalarPathAgreesWithThePlainKernel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, KernelReferenceTest,
-                         ::testing::Combine(::testing::ValuesIn(kViews), ::testing::Values(Smooth, Stripe)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Smooth ? "_smooth" : "_sums");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kViews), ::testing::Values(Smooth, Stripe, TIA)),
+                         ReferenceCaseName);
 
 // An orbit that overflows to NaN (a bailout radius no view uses) fails every
 // test and so runs to the limit; the vector paths must get there too.
