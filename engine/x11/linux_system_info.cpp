@@ -73,7 +73,7 @@ std::string PciDeviceName(uint16_t vendor, uint16_t device) {
     std::jmp_buf failure;
     lookupFailure = &failure;
     char name[256] = {};
-    const char* found = nullptr;
+    const char* volatile found = nullptr;  // volatile: set between setjmp and a possible longjmp
     if (setjmp(failure) == 0) {
         found = pci_lookup_name(access.get(), name, sizeof name, PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS,
                                 vendor, device);
