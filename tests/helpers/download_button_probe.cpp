@@ -48,7 +48,7 @@ void PressDownload(const std::wstring& title, const std::wstring& address) {
     wcsncpy(info->version, L"10.10.10", wsse::kUpdateVersionCapacity - 1);
     wcsncpy(info->url, address.c_str(), wsse::kUpdateUrlCapacity - 1);
     PostMessageW(dialog, wsse::UpdateResultMessage, wsse::UpdateIsAvailable, reinterpret_cast<LPARAM>(info));
-    for (int i = 0; i < 500 && ButtonText(dialog) != L"Download"; ++i) Sleep(10);
+    for (int i = 0; i < 500 && ButtonText(dialog) != L"&Download"; ++i) Sleep(10);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHECK_UPDATES, BN_CLICKED), 0);
 }
 
