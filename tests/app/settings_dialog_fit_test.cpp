@@ -23,7 +23,7 @@
 #include "engine/win32/settings_dialog.h"
 #include "engine/win32/update_check.h"
 #include "fractal/win32/fractal_content.h"
-#include "tests/support/module_path.h"
+#include "tests/support/settings_dialog_support.h"
 
 namespace {
 
@@ -135,27 +135,14 @@ struct HookTraits {
     static void Close(HHOOK hook) { UnhookWindowsHookEx(hook); }
 };
 
-EngineConfig ProductConfig() {
-    EngineConfig config;
-    config.productName = L"Orbelle";
-    config.updateHost = L"localhost";  // nothing listens on 443 here: the dialog's own check fails at once
-    config.updatePath = L"/";
-    config.hasInfoOverlay = true;
-    config.hasClock = true;
-    config.hasUpdateCheck = true;
-    config.settingsDialogId = IDD_SETTINGS;
-    return config;
-}
+EngineConfig ProductConfig() { return testing_support::SettingsDialogConfig(L"Orbelle"); }
 
 // Opens the product's dialog with the content's section and runs the script in it.
 void RunDialog(const EngineConfig& config, EngineSettings settings, DialogScript script) {
     Unique<HookTraits> hook(SetWindowsHookExW(WH_CALLWNDPROCRET, AfterSentMessage, nullptr, GetCurrentThreadId()));
     ASSERT_TRUE(hook);
-    UniqueModule module(LoadLibraryExW(testing_support::ScreenSaverModulePath().c_str(), nullptr,
-                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    UniqueModule module = testing_support::LoadModuleForSettingsDialog();
     ASSERT_TRUE(module);
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
     fractal::FractalContent content;
     runningScript = script;
     ShowSettingsDialog(module.Get(), nullptr, config, settings, &content);

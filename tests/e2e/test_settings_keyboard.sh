@@ -7,12 +7,8 @@
 source "$E2E_LIB"
 : "${HELPER_LINK_KEYS_PROBE:?}"
 throwaway_prefix -screen 0 800x600x24
-probe=$E2E_TMP/link_keys_probe.exe
-cp "$HELPER_LINK_KEYS_PROBE" "$probe"
 opened=$E2E_TMP/opened.txt
-wine reg add 'HKLM\Software\Classes\https\shell\open\command' /ve /t REG_SZ \
-  /d "\"$(win_path "$probe")\" record \"$(win_path "$opened")\" \"%1\"" /f >/dev/null 2>&1 ||
-  fail "could not register the stand-in browser"
+probe=$(register_stand_in_browser "$HELPER_LINK_KEYS_PROBE" "$opened") || exit 1
 
 out=$(timeout 120 wine "$probe" keys 2>/dev/null | tr -d '\r')
 echo "$out"

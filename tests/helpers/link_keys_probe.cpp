@@ -21,7 +21,7 @@
 #include "engine/win32/settings_dialog.h"
 #include "engine/win32/settings_dialog_ids.h"
 #include "fractal/win32/fractal_content.h"
-#include "tests/support/module_path.h"
+#include "tests/support/settings_dialog_support.h"
 
 namespace {
 
@@ -117,19 +117,9 @@ void Type(const std::wstring& title) {
 }
 
 int Keys() {
-    wsse::UniqueModule module(LoadLibraryExW(wsse::testing_support::ScreenSaverModulePath().c_str(), nullptr,
-                                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    wsse::UniqueModule module = wsse::testing_support::LoadModuleForSettingsDialog();
     if (!module) return 3;
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
-    wsse::EngineConfig config;
-    config.productName = L"LinkKeysProbe";
-    config.updateHost = L"localhost";  // nothing listens on 443 here: the dialog's own check fails at once
-    config.updatePath = L"/";
-    config.hasInfoOverlay = true;
-    config.hasClock = true;
-    config.hasUpdateCheck = true;
-    config.settingsDialogId = 101;
+    const wsse::EngineConfig config = wsse::testing_support::SettingsDialogConfig(L"LinkKeysProbe");
     wsse::EngineSettings settings{false, true, true, true};
     fractal::FractalContent content;
     std::thread driver(Type, std::wstring(L"LinkKeysProbe Settings"));
@@ -138,19 +128,11 @@ int Keys() {
     return 0;
 }
 
-int Record(const wchar_t* file, const wchar_t* address) {
-    FILE* out = _wfopen(file, L"a");
-    if (!out) return 3;
-    std::fprintf(out, "%ls\n", address);
-    std::fclose(out);
-    return 0;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 2 && std::wcscmp(argv[1], L"keys") == 0) return Keys();
-    if (argc == 4 && std::wcscmp(argv[1], L"record") == 0) return Record(argv[2], argv[3]);
+    if (argc == 4 && std::wcscmp(argv[1], L"record") == 0) return wsse::testing_support::RecordOpenedAddress(argv[2], argv[3]);
     std::fprintf(stderr, "usage: link_keys_probe keys | record <file> <address>\n");
     return 2;
 }
