@@ -29,7 +29,10 @@ void FormatUsage(wchar_t* out, int capacity, int32_t key, double real, int32_t i
 
 }  // namespace
 
-int32_t OverlayFontHeight(int32_t renderHeight) { return std::max(12, renderHeight / 75); }
+int32_t OverlayFontHeight(int32_t renderHeight, int32_t dpi) {
+    const int32_t minimum = static_cast<int32_t>((12 * static_cast<int64_t>(std::max(dpi, 96)) + 48) / 96);
+    return std::max(minimum, renderHeight / 75);
+}
 
 int32_t OverlayColumns(int32_t cpuLineLength, int32_t gpuLineLength) {
     return std::max({cpuLineLength, gpuLineLength, kOverlayMinimumColumns});

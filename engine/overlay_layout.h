@@ -12,8 +12,9 @@ constexpr int kOverlayTop = 4;          // canvas row of the bitmap's top, and t
 constexpr int kOverlayShadowAlpha = 60;  // outline opacity, of 255
 constexpr int kOverlayTextAlpha = 50;    // text opacity, of 255
 
-// Character height in pixels for a render height: 1/75 of it, at least 12.
-int32_t OverlayFontHeight(int32_t renderHeight);
+// Character height in pixels for a render height: 1/75 of it, at least 12
+// pixels at 96 DPI, as many more as the screen's DPI has.
+int32_t OverlayFontHeight(int32_t renderHeight, int32_t dpi = 96);
 
 // Columns the bitmap is wide enough for: the longer line, at least 120.
 int32_t OverlayColumns(int32_t cpuLineLength, int32_t gpuLineLength);

@@ -193,13 +193,13 @@ TextTable<kUiTextKeyCount> UiText = {
         L"Renderizado",  // Spanish
     },
     {  // ForceCpuLabel
-        L"Force CPU rendering (no GPU)",  // English
-        L"CPU 렌더링 강제 사용(GPU 사용 안 함)",  // Korean
-        L"CPU レンダリングを強制 (GPU を使用しない)",  // Japanese
-        L"强制使用 CPU 渲染（不使用 GPU）",  // Chinese
-        L"CPU-Darstellung erzwingen (keine GPU)",  // German
-        L"Forcer le rendu par le CPU (sans GPU)",  // French
-        L"Forzar renderizado por CPU (sin GPU)",  // Spanish
+        L"Force C&PU rendering (no GPU)",  // English
+        L"CPU 렌더링 강제 사용(GPU 사용 안 함)(&P)",  // Korean
+        L"CPU レンダリングを強制 (GPU を使用しない)(&P)",  // Japanese
+        L"强制使用 CPU 渲染（不使用 GPU）(&P)",  // Chinese
+        L"&CPU-Darstellung erzwingen (keine GPU)",  // German
+        L"Forcer le rendu par le &CPU (sans GPU)",  // French
+        L"Forzar renderizado por &CPU (sin GPU)",  // Spanish
     },
     {  // DisplayGroup
         L"Display",  // English
@@ -211,31 +211,31 @@ TextTable<kUiTextKeyCount> UiText = {
         L"Pantalla",  // Spanish
     },
     {  // ShowInfoLabel
-        L"Show info text",  // English
-        L"정보 텍스트 표시",  // Korean
-        L"情報テキストを表示",  // Japanese
-        L"显示信息文本",  // Chinese
-        L"Infotext anzeigen",  // German
-        L"Afficher le texte d'information",  // French
-        L"Mostrar texto informativo",  // Spanish
+        L"Show &info text",  // English
+        L"정보 텍스트 표시(&I)",  // Korean
+        L"情報テキストを表示(&I)",  // Japanese
+        L"显示信息文本(&I)",  // Chinese
+        L"&Infotext anzeigen",  // German
+        L"Afficher le texte d'&information",  // French
+        L"Mostrar texto &informativo",  // Spanish
     },
     {  // ShowClockLabel
-        L"Show clock",  // English
-        L"시계 표시",  // Korean
-        L"時計を表示",  // Japanese
-        L"显示时钟",  // Chinese
-        L"Uhr anzeigen",  // German
-        L"Afficher l'horloge",  // French
-        L"Mostrar reloj",  // Spanish
+        L"Show &clock",  // English
+        L"시계 표시(&C)",  // Korean
+        L"時計を表示(&C)",  // Japanese
+        L"显示时钟(&C)",  // Chinese
+        L"&Uhr anzeigen",  // German
+        L"Afficher l'&horloge",  // French
+        L"Mostrar &reloj",  // Spanish
     },
     {  // ShowContentLabel
-        L"Fractal rendering",  // English
-        L"프랙탈 렌더링",  // Korean
-        L"フラクタルを描画",  // Japanese
-        L"分形渲染",  // Chinese
-        L"Fraktal-Darstellung",  // German
-        L"Rendu de la fractale",  // French
-        L"Renderizado del fractal",  // Spanish
+        L"&Fractal rendering",  // English
+        L"프랙탈 렌더링(&F)",  // Korean
+        L"フラクタルを描画(&F)",  // Japanese
+        L"分形渲染(&F)",  // Chinese
+        L"&Fraktal-Darstellung",  // German
+        L"Rendu de la &fractale",  // French
+        L"Renderizado del &fractal",  // Spanish
     },
     {  // UpdateGroup
         L"Update",  // English
@@ -247,13 +247,13 @@ TextTable<kUiTextKeyCount> UiText = {
         L"Actualización",  // Spanish
     },
     {  // CheckUpdatesButton
-        L"Check for updates",  // English
-        L"업데이트 확인",  // Korean
-        L"更新を確認",  // Japanese
-        L"检查更新",  // Chinese
-        L"Nach Updates suchen",  // German
-        L"Rechercher des mises à jour",  // French
-        L"Buscar actualizaciones",  // Spanish
+        L"Check for &updates",  // English
+        L"업데이트 확인(&U)",  // Korean
+        L"更新を確認(&U)",  // Japanese
+        L"检查更新(&U)",  // Chinese
+        L"&Nach Updates suchen",  // German
+        L"&Rechercher des mises à jour",  // French
+        L"&Buscar actualizaciones",  // Spanish
     },
     {  // OkButton
         L"OK",  // English
@@ -292,13 +292,13 @@ TextTable<kUiTextKeyCount> UiText = {
         L"¡Nueva versión v%s disponible!",  // Spanish
     },
     {  // UpdateDownload
-        L"Download",  // English
-        L"다운로드",  // Korean
-        L"ダウンロード",  // Japanese
-        L"下载",  // Chinese
-        L"Herunterladen",  // German
-        L"Télécharger",  // French
-        L"Descargar",  // Spanish
+        L"&Download",  // English
+        L"다운로드(&D)",  // Korean
+        L"ダウンロード(&D)",  // Japanese
+        L"下载(&D)",  // Chinese
+        L"&Herunterladen",  // German
+        L"&Télécharger",  // French
+        L"&Descargar",  // Spanish
     },
     {  // UpdateLatest
         L"You have the latest version.",  // English

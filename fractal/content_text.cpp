@@ -16,22 +16,22 @@ constexpr ContentTextTable kContentText = {
         L"Animación",  // Spanish
     },
     {  // ZoomSpeedLabel
-        L"Zoom Speed:",  // English
-        L"줌 속도:",  // Korean
-        L"ズーム速度:",  // Japanese
-        L"缩放速度:",  // Chinese
-        L"Zoom-Geschwindigkeit:",  // German
-        L"Vitesse de zoom :",  // French
-        L"Velocidad de zoom:",  // Spanish
+        L"&Zoom Speed:",  // English
+        L"줌 속도(&Z):",  // Korean
+        L"ズーム速度(&Z):",  // Japanese
+        L"缩放速度(&Z):",  // Chinese
+        L"&Zoom-Geschwindigkeit:",  // German
+        L"Vitesse de &zoom :",  // French
+        L"Velocidad de &zoom:",  // Spanish
     },
     {  // ColorStyleLabel
-        L"Color Style:",  // English
-        L"컬러 스타일:",  // Korean
-        L"カラースタイル:",  // Japanese
-        L"颜色样式:",  // Chinese
-        L"Farbstil:",  // German
-        L"Style de couleur :",  // French
-        L"Estilo de color:",  // Spanish
+        L"Color &Style:",  // English
+        L"컬러 스타일(&S):",  // Korean
+        L"カラースタイル(&S):",  // Japanese
+        L"颜色样式(&S):",  // Chinese
+        L"Farb&stil:",  // German
+        L"&Style de couleur :",  // French
+        L"&Estilo de color:",  // Spanish
     },
     {  // AutoCycleName
         L"Auto cycle",  // English

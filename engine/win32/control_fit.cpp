@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/win32/dpi.h"
+
 namespace wsse {
 
 namespace {
@@ -64,7 +66,7 @@ int NeededTextWidth(HWND control) {
     const int width = ControlTextMeasure(control).OneLine(text).cx;
     if (!IsClass(control, L"Button")) return width;
     HWND dialog = GetParent(control);
-    if (IsCheckBox(control)) return width + GetSystemMetrics(SM_CXMENUCHECK) + DialogUnitsAcross(dialog, 4);
+    if (IsCheckBox(control)) return width + CheckBoxGlyphWidth(control, WindowDpi(control)) + DialogUnitsAcross(dialog, 4);
     return width + DialogUnitsAcross(dialog, 10);  // a push button: frame and margins, five units a side
 }
 
@@ -96,9 +98,7 @@ void GrowDialog(HWND dialog, int wider, int taller, bool keepCentre) {
 }
 
 int DialogUnitsAcross(HWND dialog, int units) {
-    RECT rect{0, 0, units, 0};
-    MapDialogRect(dialog, &rect);
-    return rect.right;
+    return DialogUnitsToPixels({0, 0, units, 0}, BaseUnitsOf(dialog)).right;
 }
 
 }  // namespace wsse

@@ -49,7 +49,7 @@ void PlaceControl(HWND control, const LayoutBox& box);
 // from its top left corner.
 void GrowDialog(HWND dialog, int wider, int taller, bool keepCentre);
 
-// Dialog units across, in the dialog's pixels.
+// Dialog units across, in pixels of the dialog font it is laid out with (engine/win32/dpi.h).
 int DialogUnitsAcross(HWND dialog, int units);
 
 }  // namespace wsse

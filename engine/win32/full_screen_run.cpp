@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/win32/dpi.h"
 #include "engine/win32/png_writer.h"
 #include "engine/win32/screenshot_files.h"
 #include "engine/win32/settings_dialog.h"
@@ -105,7 +106,7 @@ void FullScreenRun::SetupOverlayAndClock() {
     if (config_.hasInfoOverlay) {
         GatherSystemInfo(systemInfo_);
         overlay_.SetupInfoOverlay(renderWidth_, renderHeight_, window_.width, window_.height, content_.GetCanvasDC(),
-                                  systemInfo_, content_.UsesReducedResolution());
+                                  systemInfo_, content_.UsesReducedResolution(), static_cast<int>(WindowDpi(window_.hwnd)));
     }
     if (showClock_) clockFace_.SetupClock(renderWidth_, renderHeight_);
 }

@@ -26,9 +26,9 @@ int32_t CharacterWidth(HDC dc, HFONT font) {
 }  // namespace
 
 void InfoOverlay::SetupInfoOverlay(int renderWidth, int renderHeight, int windowWidth, int windowHeight, HDC canvasDc,
-                                   const SystemInfo& info, bool reducedResolution) {
+                                   const SystemInfo& info, bool reducedResolution, int dpi) {
     startTime_ = counter_.Now();
-    fontHeight_ = OverlayFontHeight(renderHeight);
+    fontHeight_ = OverlayFontHeight(renderHeight, dpi);
     font_ = CreateOverlayFont(fontHeight_);
     FormatCpuLine(cpuLine_, kOverlayLineCapacity, info.cpuName, info.ramGb);
     FormatGpuLine(gpuLine_, kOverlayLineCapacity, info.gpuName, reducedResolution, windowWidth, windowHeight,

@@ -23,9 +23,9 @@ public:
     InfoOverlay(const InfoOverlay&) = delete;
     InfoOverlay& operator=(const InfoOverlay&) = delete;
 
-    // Once per run: the lines keep the names and sizes of this moment.
+    // Once per run: the lines keep the names and sizes of this moment; dpi is the screen's.
     void SetupInfoOverlay(int renderWidth, int renderHeight, int windowWidth, int windowHeight, HDC canvasDc,
-                          const SystemInfo& info, bool reducedResolution);
+                          const SystemInfo& info, bool reducedResolution, int dpi = 96);
     // Every line; statusText may be empty, gpuUsage below 0 means not measured.
     void DrawInfoOverlay(HDC canvasDc, const wchar_t* statusText, double cpuUsage, int32_t gpuUsage);
     // The F1 hint alone, where the first line would be.

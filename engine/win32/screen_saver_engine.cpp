@@ -7,6 +7,7 @@
 #include "engine/engine_settings.h"
 #include "engine/text_format.h"
 #include "engine/ui_language.h"
+#include "engine/win32/dpi.h"
 #include "engine/win32/full_screen_run.h"
 #include "engine/win32/installer.h"
 #include "engine/win32/registry_store.h"
@@ -27,7 +28,7 @@ bool ModuleIsExe() {
 }  // namespace
 
 int ScreenSaverEngine::Run(HINSTANCE instance) {
-    SetProcessDPIAware();
+    MakeProcessDpiAware();
     const wchar_t* arguments = SkipProgramName(GetCommandLineW());
     SetCurrentUiLanguage(ChooseUiLanguage(arguments, GetUserDefaultUILanguage()));
     SetSettingsKeyPath(config_.settingsKey);

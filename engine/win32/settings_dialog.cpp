@@ -5,10 +5,15 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/colour_contrast.h"
+#include "engine/dialog_template.h"
 #include "engine/text_format.h"
 #include "engine/ui_text.h"
+#include "engine/win32/control_fit.h"
+#include "engine/win32/dpi.h"
 #include "engine/win32/file_version_reader.h"
 #include "engine/win32/handle.h"
 #include "engine/win32/registry_store.h"
@@ -46,8 +51,11 @@ struct DialogContext {
     const EngineConfig* config = nullptr;
     EngineSettings* settings = nullptr;
     IScreenSaverContent* content = nullptr;
+    std::optional<DialogTemplate> dialogTemplate;  // the sizes every DPI is laid out from
+    UniqueFont dialogFont;
     UniqueFont largeFont;
     UniqueFont boldFont;
+    SIZE templateClient{};  // the template's client area at the DPI of the moment
     int headerBottom = 0;
     SettingsDialogLayout layout;
     bool updateAvailable = false;
@@ -79,25 +87,120 @@ std::wstring HeaderText(const wchar_t* productName) {
     return header + FormatText(L" v%u.%u.%u", {unsigned{version.major}, unsigned{version.minor}, unsigned{version.build}});
 }
 
-void CreateFonts(HWND dialog, DialogContext& ctx) {
-    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    LOGFONTW description{};
-    if (!dialogFont || !GetObjectW(dialogFont, sizeof description, &description)) return;
-    LOGFONTW large = description;
-    large.lfHeight = description.lfHeight * 3 / 2;
-    ctx.largeFont.Reset(CreateFontIndirectW(&large));
-    LOGFONTW bold = description;
-    bold.lfWeight = FW_BOLD;
-    ctx.boldFont.Reset(CreateFontIndirectW(&bold));
-    SendMessageW(GetDlgItem(dialog, Header), WM_SETFONT, reinterpret_cast<WPARAM>(ctx.largeFont.Get()), FALSE);
-    for (int id : {RenderingLabel, DisplayLabel, UpdateLabel})
-        SendMessageW(GetDlgItem(dialog, id), WM_SETFONT, reinterpret_cast<WPARAM>(ctx.boldFont.Get()), FALSE);
+// The template's font at a DPI, as the dialog manager makes it; without a template, the dialog's own.
+LOGFONTW DialogFontAt(HWND dialog, const DialogContext& ctx, UINT dpi) {
+    LOGFONTW font{};
+    if (!ctx.dialogTemplate || !ctx.dialogTemplate->pointSize) {
+        HFONT own = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+        if (own) GetObjectW(own, sizeof font, &font);
+        return font;
+    }
+    const DialogTemplate& dialogTemplate = *ctx.dialogTemplate;
+    font.lfHeight = -MulDiv(dialogTemplate.pointSize, static_cast<int>(dpi), 72);
+    font.lfWeight = dialogTemplate.weight;
+    font.lfItalic = dialogTemplate.italic;
+    font.lfCharSet = static_cast<BYTE>(dialogTemplate.charset);
+    font.lfQuality = PROOF_QUALITY;
+    const size_t length = std::min<size_t>(dialogTemplate.typeface.size(), LF_FACESIZE - 1);
+    for (size_t i = 0; i < length; ++i) font.lfFaceName[i] = static_cast<wchar_t>(dialogTemplate.typeface[i]);
+    return font;
 }
 
-void MeasureHeaderBand(HWND dialog, DialogContext& ctx) {
-    RECT header{0, 0, 0, SETTINGS_HEADER_BOTTOM};
-    MapDialogRect(dialog, &header);
-    ctx.headerBottom = header.bottom;
+// The dialog's fonts for a DPI: its own on every control, the large one on the header and the bold
+// one on the group titles. The old fonts go only once no control holds them.
+void MakeFonts(HWND dialog, DialogContext& ctx, UINT dpi) {
+    const LOGFONTW description = DialogFontAt(dialog, ctx, dpi);
+    UniqueFont normal(CreateFontIndirectW(&description));
+    LOGFONTW large = description;
+    large.lfHeight = description.lfHeight * 3 / 2;
+    UniqueFont largeFont(CreateFontIndirectW(&large));
+    LOGFONTW bold = description;
+    bold.lfWeight = FW_BOLD;
+    UniqueFont boldFont(CreateFontIndirectW(&bold));
+    if (!normal || !largeFont || !boldFont) return;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(normal.Get()), FALSE);
+    SendMessageW(GetDlgItem(dialog, Header), WM_SETFONT, reinterpret_cast<WPARAM>(largeFont.Get()), FALSE);
+    for (int id : {RenderingLabel, DisplayLabel, UpdateLabel})
+        SendMessageW(GetDlgItem(dialog, id), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.Get()), FALSE);
+    NoteDialogLayout(dialog, dpi, normal.Get());
+    ctx.dialogFont = std::move(normal);
+    ctx.largeFont = std::move(largeFont);
+    ctx.boldFont = std::move(boldFont);
+}
+
+// Sizes the client area, keeping the frame the window has; at a new DPI, from the suggested corner.
+void SetClientSize(HWND dialog, SIZE client, const RECT* suggested) {
+    RECT window{}, current{};
+    GetWindowRect(dialog, &window);
+    GetClientRect(dialog, &current);
+    const int frameX = window.right - window.left - current.right, frameY = window.bottom - window.top - current.bottom;
+    const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{window.left, window.top};
+    SetWindowPos(dialog, nullptr, corner.x, corner.y, client.cx + frameX, client.cy + frameY,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Lays the template out afresh for a DPI: the fonts made for it, then every control and the client
+// area where the template puts them in dialog units. Fitting the texts comes after.
+void LayOutTemplate(HWND dialog, DialogContext& ctx, UINT dpi, const RECT* suggested) {
+    MakeFonts(dialog, ctx, dpi);
+    const DialogBaseUnits base = BaseUnitsOf(dialog);
+    if (ctx.dialogTemplate) {
+        for (const DialogTemplateItem& item : ctx.dialogTemplate->items) {
+            // MoveWindow rather than PlaceControl: a drop-down list takes its template height, that of its open list.
+            const LayoutBox box = ControlUnitsToPixels(item.units, base);
+            if (HWND control = GetDlgItem(dialog, item.id)) MoveWindow(control, box.left, box.top, box.Width(), box.Height(), FALSE);
+        }
+        const LayoutBox client = DialogUnitsToPixels({0, 0, ctx.dialogTemplate->width, ctx.dialogTemplate->height}, base);
+        SetClientSize(dialog, {client.right, client.bottom}, suggested);
+    }
+    RECT client{};
+    GetClientRect(dialog, &client);
+    ctx.templateClient = {client.right, client.bottom};
+    ctx.headerBottom = DialogUnitsToPixels({0, 0, 0, SETTINGS_HEADER_BOTTOM}, base).bottom;
+}
+
+// Whether the focused link is the last of its control (the first, going backwards).
+bool AtLastLink(HWND link, bool backwards) {
+    int focused = -1, count = 0;
+    for (LITEM item{}; ; ++count) {
+        item.mask = LIF_ITEMINDEX | LIF_STATE;
+        item.iLink = count;
+        item.stateMask = LIS_FOCUSED;
+        if (!SendMessageW(link, LM_GETITEM, 0, reinterpret_cast<LPARAM>(&item))) break;
+        if (item.state & LIS_FOCUSED) focused = count;
+    }
+    return backwards ? focused <= 0 : focused < 0 || focused == count - 1;
+}
+
+// The link controls from the keyboard. Tab goes from link to link and, after the last one, on to the
+// next control: Wine's link control would keep Tab and go round its links for ever (and moves its
+// focus while merely asked), so at the last link the question is not passed on. Space opens the
+// focused link as Enter does; the control answers Enter alone, and a dialog keeps Enter for its
+// default button unless the control asks for it.
+LRESULT CALLBACK LinkKeys(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool keyDown = key && key->message == WM_KEYDOWN;
+        if (keyDown && key->wParam == VK_TAB && AtLastLink(link, GetKeyState(VK_SHIFT) < 0)) return 0;
+        const LRESULT code = DefSubclassProc(link, message, wParam, lParam);
+        const bool opens = keyDown && (key->wParam == VK_RETURN || key->wParam == VK_SPACE);
+        return opens ? code | DLGC_WANTMESSAGE : code;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) return DefSubclassProc(link, WM_KEYDOWN, VK_RETURN, lParam);
+        break;
+    case WM_CHAR:
+        if (wParam == L' ') return 0;
+        break;
+    case WM_NCDESTROY: RemoveWindowSubclass(link, LinkKeys, 0); break;
+    }
+    return DefSubclassProc(link, message, wParam, lParam);
+}
+
+void ListenToLinkKeys(HWND dialog) {
+    for (int id : {CreditLink, DonateLink}) SetWindowSubclass(GetDlgItem(dialog, id), LinkKeys, 0, 0);
 }
 
 // A new text on the update line or its button may need another width or a second line.
@@ -113,17 +216,22 @@ void BeginUpdateCheck(HWND dialog, DialogContext& ctx) {
 }
 
 // Lays the dialog out for its texts once they are all set; the content laid out its section before.
-void FitToTexts(HWND dialog, DialogContext& ctx, SIZE templateClient) {
-    if (ctx.config->hasUpdateCheck) SetText(dialog, UpdateStatus, GetUiText(UpdateChecking));
-    ctx.layout.Capture(dialog, *ctx.config, templateClient);
+void FitToTexts(HWND dialog, DialogContext& ctx) {
+    ctx.layout.Capture(dialog, *ctx.config, ctx.templateClient);
     ctx.layout.Fit(dialog);
+}
+
+// On a monitor of another DPI: everything laid out again from the template, as when the dialog opened
+// there, keeping the texts it shows now.
+void OnDpiChanged(HWND dialog, DialogContext& ctx, WPARAM wParam, LPARAM lParam) {
+    LayOutTemplate(dialog, ctx, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    if (ctx.content) ctx.content->HandleSettingsMessage(dialog, WM_DPICHANGED, wParam, lParam);
+    FitToTexts(dialog, ctx);
 }
 
 BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     const EngineConfig& config = *ctx.config;
     const EngineSettings& settings = *ctx.settings;
-    RECT templateClient{};
-    GetClientRect(dialog, &templateClient);
     SetWindowTextW(dialog, FormatText(GetUiText(SettingsTitle), {config.productName}).c_str());
     const std::pair<int, int> texts[] = {
         {RenderingLabel, RenderingGroup}, {ForceCpuBox, ForceCpuLabel},     {DisplayLabel, DisplayGroup},
@@ -145,15 +253,17 @@ BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     for (int id : {UpdateLabel, UpdateStatus, CheckUpdatesButtonId}) Show(dialog, id, config.hasUpdateCheck);
 
     // The fonts come first: the content copies its section title's bold font from the rendering label.
-    CreateFonts(dialog, ctx);
+    TakeOverDialogDpiChanges(dialog);
+    LayOutTemplate(dialog, ctx, WindowDpi(dialog), nullptr);
     if (ctx.content) ctx.content->InitSettingsControls(dialog);
     if (!settings.ShowContent) EnableRenderingGroup(dialog, false);
 
     SetText(dialog, CreditLink, GetUiText(CreditLine));
     SetText(dialog, SupportText, GetUiText(SupportLine));
     SetText(dialog, DonateLink, kDonateLinks);
-    MeasureHeaderBand(dialog, ctx);
-    FitToTexts(dialog, ctx, {templateClient.right, templateClient.bottom});
+    ListenToLinkKeys(dialog);
+    if (config.hasUpdateCheck) SetText(dialog, UpdateStatus, GetUiText(UpdateChecking));
+    FitToTexts(dialog, ctx);
 
     if (config.hasUpdateCheck) StartUpdateCheck(dialog, config.updateHost, config.updatePath, config.userAgent);
     return TRUE;
@@ -225,30 +335,43 @@ void OnUpdateResult(HWND dialog, WPARAM result, LPARAM lParam, DialogContext& ct
     }
 }
 
+Rgb ToRgb(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+
+// The bands are document areas: the scheme's window colour behind its window text, which every
+// scheme (a high-contrast one above all) keeps readable. The header takes the hot-light colour only
+// where that colour can be read on the band.
+HBRUSH BandBrush() { return GetSysColorBrush(COLOR_WINDOW); }
+
+COLORREF HeaderTextColour() {
+    const Rgb text = ReadableTextColour(ToRgb(GetSysColor(COLOR_HOTLIGHT)), ToRgb(GetSysColor(COLOR_WINDOWTEXT)),
+                                        ToRgb(GetSysColor(COLOR_WINDOW)));
+    return RGB(text.r, text.g, text.b);
+}
+
 BOOL OnEraseBackground(HWND dialog, HDC dc, const DialogContext& ctx) {
     RECT client{};
     GetClientRect(dialog, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RECT header{0, 0, client.right, ctx.headerBottom};
-    FillRect(dc, &header, white);
+    FillRect(dc, &header, BandBrush());
     RECT links{0, ctx.layout.LinksTop(), client.right, ctx.layout.LinksBottom()};
-    FillRect(dc, &links, white);
+    FillRect(dc, &links, BandBrush());
     return TRUE;
 }
 
 INT_PTR OnStaticColour(HDC dc, HWND control) {
-    int id = GetDlgCtrlID(control);
-    if (id == Header) {
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
-        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
-    }
-    if (id == CreditLink || id == SupportText || id == DonateLink) {
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
-    }
-    return FALSE;
+    const int id = GetDlgCtrlID(control);
+    if (id != Header && id != CreditLink && id != SupportText && id != DonateLink) return FALSE;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, id == Header ? HeaderTextColour() : GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<INT_PTR>(BandBrush());
+}
+
+// The common controls keep their own copy of the system colours: a dialog passes a scheme change on.
+void OnSystemColoursChanged(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -264,10 +387,20 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         SetWindowLongPtrW(dialog, DWLP_MSGRESULT, OnEraseBackground(dialog, reinterpret_cast<HDC>(wParam), ctx));
         return TRUE;
     case WM_CTLCOLORSTATIC: return OnStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED: OnDpiChanged(dialog, ctx, wParam, lParam); return TRUE;
+    case WM_SYSCOLORCHANGE: OnSystemColoursChanged(dialog); return FALSE;
     case WM_CLOSE: EndDialog(dialog, IDCANCEL); return TRUE;
     case UpdateResultMessage: OnUpdateResult(dialog, wParam, lParam, ctx); return TRUE;
     }
     return FALSE;
+}
+
+std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, int id) {
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return std::nullopt;
+    return ParseDialogTemplate({static_cast<const std::byte*>(bytes), SizeofResource(instance, found)});
 }
 
 }  // namespace
@@ -278,6 +411,7 @@ bool ShowSettingsDialog(HINSTANCE instance, HWND owner, const EngineConfig& conf
     ctx.config = &config;
     ctx.settings = &settings;
     ctx.content = content;
+    ctx.dialogTemplate = LoadDialogTemplate(instance, config.settingsDialogId);
     context = &ctx;
     INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(config.settingsDialogId), owner, SettingsDialogProc, 0);
     context = nullptr;

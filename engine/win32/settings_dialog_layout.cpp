@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/win32/control_fit.h"
+#include "engine/win32/dpi.h"
 #include "engine/win32/settings_dialog_ids.h"
 
 namespace wsse {
@@ -108,9 +109,9 @@ void SettingsDialogLayout::Capture(HWND dialog, const EngineConfig& config, SIZE
     bands_.clear();
     others_.clear();
     std::vector<HWND> engineControls;
+    const DialogBaseUnits base = BaseUnitsOf(dialog);
     for (const BandSpec& spec : kBands) {
-        RECT edges{0, spec.top, 0, spec.bottom};
-        MapDialogRect(dialog, &edges);
+        const LayoutBox edges = DialogUnitsToPixels({0, spec.top, 0, spec.bottom}, base);
         Band& band = bands_.emplace_back();
         band.top = edges.top;
         band.bottom = edges.bottom;

@@ -64,6 +64,12 @@ bool HandleSettingsSectionMessage(HWND dialog, UINT message, WPARAM wParam, LPAR
         EnableSection(dialog, ShowContentChecked(dialog));
         return true;
     }
+    if (message == WM_DPICHANGED) {
+        // The dialog has made its fonts again and put every control back where the template has it.
+        CopyTitleFont(dialog);
+        FitSettingsSection(dialog);
+        return true;
+    }
     if (message == WM_HSCROLL && reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, kIdZoomSpeed)) {
         // The label follows the slider while it is dragged; nothing is stored before OK.
         ShowZoomSpeed(dialog, SliderPosition(dialog));

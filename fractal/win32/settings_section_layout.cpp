@@ -6,6 +6,7 @@
 
 #include "engine/dialog_layout.h"
 #include "engine/win32/control_fit.h"
+#include "engine/win32/dpi.h"
 #include "fractal/win32/settings_section.h"
 
 namespace fractal {
@@ -29,7 +30,7 @@ int ListNeededWidth(HWND list) {
             std::max<LRESULT>(0, SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data())))));
         widest = std::max(widest, static_cast<int>(measure.OneLine(item).cx));
     }
-    return widest + GetSystemMetrics(SM_CXVSCROLL) + wsse::DialogUnitsAcross(GetParent(list), 8);
+    return widest + wsse::MetricForDpi(SM_CXVSCROLL, wsse::WindowDpi(list)) + wsse::DialogUnitsAcross(GetParent(list), 8);
 }
 
 }  // namespace

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/resource.h"
+#include "engine/colour_contrast.h"
 #include "engine/text_format.h"
 #include "engine/ui_text.h"
 #include "engine/win32/engine_config.h"
@@ -17,7 +23,7 @@
 #include "engine/win32/settings_dialog.h"
 #include "engine/win32/update_check.h"
 #include "fractal/win32/fractal_content.h"
-#include "tests/support/module_path.h"
+#include "tests/support/settings_dialog_support.h"
 
 namespace {
 
@@ -129,27 +135,14 @@ struct HookTraits {
     static void Close(HHOOK hook) { UnhookWindowsHookEx(hook); }
 };
 
-EngineConfig ProductConfig() {
-    EngineConfig config;
-    config.productName = L"Orbelle";
-    config.updateHost = L"localhost";  // nothing listens on 443 here: the dialog's own check fails at once
-    config.updatePath = L"/";
-    config.hasInfoOverlay = true;
-    config.hasClock = true;
-    config.hasUpdateCheck = true;
-    config.settingsDialogId = IDD_SETTINGS;
-    return config;
-}
+EngineConfig ProductConfig() { return testing_support::SettingsDialogConfig(L"Orbelle"); }
 
 // Opens the product's dialog with the content's section and runs the script in it.
 void RunDialog(const EngineConfig& config, EngineSettings settings, DialogScript script) {
     Unique<HookTraits> hook(SetWindowsHookExW(WH_CALLWNDPROCRET, AfterSentMessage, nullptr, GetCurrentThreadId()));
     ASSERT_TRUE(hook);
-    UniqueModule module(LoadLibraryExW(testing_support::ScreenSaverModulePath().c_str(), nullptr,
-                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    UniqueModule module = testing_support::LoadModuleForSettingsDialog();
     ASSERT_TRUE(module);
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
     fractal::FractalContent content;
     runningScript = script;
     ShowSettingsDialog(module.Get(), nullptr, config, settings, &content);
@@ -266,6 +259,179 @@ TEST(SettingsDialogSize, ATextTooWideForTheTemplateWidensTheDialog) {
     EXPECT_EQ(opened.clientHeight, usual.clientHeight);
     EXPECT_EQ(opened.okRightMargin, usual.okRightMargin) << "OK and Cancel move with the right edge";
     EXPECT_EQ(opened.updateButtonRightMargin, usual.updateButtonRightMargin);
+}
+
+// The texts of the header and the links band as the screen shows them, in the scheme of the moment
+// and in a high-contrast black one: each keeps its contrast against its band, and the band is the
+// scheme's window colour.
+struct ShownText {
+    Rgb band, text;  // the colour seen most often, and the one farthest from it
+};
+
+Rgb PixelRgb(uint32_t bgrx) { return {uint8_t(bgrx >> 16), uint8_t(bgrx >> 8), uint8_t(bgrx)}; }
+
+ShownText ShownOnScreen(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    WindowDc screen(nullptr);
+    UniqueMemoryDc memory(CreateCompatibleDC(screen.Get()));
+    {
+        SelectScope select(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY);
+    }
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::map<uint32_t, int> seen;
+    for (int i = 0; i < width * height; ++i) ++seen[pixels[i] & 0xFFFFFF];
+    uint32_t band = seen.begin()->first;
+    for (const auto& [colour, count] : seen)
+        if (count > seen.at(band)) band = colour;
+    Rgb text = PixelRgb(band);
+    for (const auto& [colour, count] : seen)
+        if (ContrastRatio(PixelRgb(colour), PixelRgb(band)) > ContrastRatio(text, PixelRgb(band))) text = PixelRgb(colour);
+    return {PixelRgb(band), text};
+}
+
+void ShowPainted(HWND dialog) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    GdiFlush();
+    for (int i = 0; i < 20; ++i) {  // let the display server show what was drawn
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(20);
+    }
+}
+
+void ExpectBandTextsReadable(HWND dialog, const char* scheme) {
+    ShowPainted(dialog);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    // The donation line is links alone, in the scheme's link colour, which the dialog cannot choose:
+    // Wine's usual one reads at 3.1:1 on white (Windows' at 5.7:1). The underline marks them too, so
+    // they are held to the 3:1 of text that stands out otherwise; the texts the dialog colours, to 4.5:1.
+    const std::pair<int, double> texts[] = {{IDC_HEADER, kReadableContrast}, {IDC_CREDIT_LINK, kReadableContrast},
+                                            {IDC_SUPPORT_LINE, kReadableContrast}, {IDC_DONATE_LINK, 3.0}};
+    for (auto [id, least] : texts) {
+        const ShownText shown = ShownOnScreen(GetDlgItem(dialog, id));
+        EXPECT_EQ(RGB(shown.band.r, shown.band.g, shown.band.b), window) << scheme << ": band of control " << id;
+        EXPECT_GE(ContrastRatio(shown.text, shown.band), least) << scheme << ": text of control " << id;
+    }
+}
+
+// The colours of the usual high-contrast black scheme.
+constexpr std::pair<int, COLORREF> kHighContrastBlack[] = {
+    {COLOR_WINDOW, RGB(0, 0, 0)},          {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+    {COLOR_BTNFACE, RGB(0, 0, 0)},         {COLOR_BTNTEXT, RGB(255, 255, 255)},
+    {COLOR_HOTLIGHT, RGB(255, 255, 0)},    {COLOR_HIGHLIGHT, RGB(26, 235, 255)},
+    {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},   {COLOR_GRAYTEXT, RGB(63, 242, 63)},
+    {COLOR_3DFACE, RGB(0, 0, 0)},
+};
+
+void SetScheme(const std::vector<std::pair<int, COLORREF>>& colours) {
+    std::vector<INT> indices;
+    std::vector<COLORREF> values;
+    for (auto [index, value] : colours) {
+        indices.push_back(index);
+        values.push_back(value);
+    }
+    SetSysColors(static_cast<int>(indices.size()), indices.data(), values.data());
+}
+
+void CheckBothSchemes(HWND dialog) {
+    ExpectBandTextsReadable(dialog, "usual scheme");
+    std::vector<std::pair<int, COLORREF>> usual, black(std::begin(kHighContrastBlack), std::end(kHighContrastBlack));
+    for (auto [index, value] : kHighContrastBlack) usual.push_back({index, GetSysColor(index)});
+    SetScheme(black);  // the dialog hears of it as of any change of scheme
+    ExpectBandTextsReadable(dialog, "high-contrast black");
+    SetScheme(usual);
+}
+
+TEST(SettingsDialogColours, HeaderAndLinksKeepTheirContrastInEveryScheme) {
+    RunDialog(ProductConfig(), EngineSettings{false, true, true, true}, CheckBothSchemes);
+}
+
+// Moving to a monitor of another DPI: the dialog makes its fonts again and lays itself out as if it
+// had opened there, and a later fit (a new update status) keeps to the new DPI.
+constexpr int kOtherDpi = 144;
+
+// Every control's rectangle and the client size, one line each, to compare two dialogs.
+std::string LayoutOf(HWND dialog) {
+    std::ostringstream layout;
+    RECT client{};
+    GetClientRect(dialog, &client);
+    layout << "client " << client.right << " " << client.bottom << "\n";
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const RECT box = BoxInDialog(child);
+        layout << GetDlgCtrlID(child) << " " << box.left << " " << box.top << " " << box.right << " " << box.bottom
+               << "\n";
+    }
+    return layout.str();
+}
+
+LOGFONTW FontOf(HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+std::string layoutSeen;
+
+void NoteLayoutAfterAStatus(HWND dialog) {
+    SendMessageW(dialog, UpdateResultMessage, UpdateIsLatest, 0);
+    ExpectLaidOut(dialog, GetUiText(UpdateLatest));
+    layoutSeen = LayoutOf(dialog);
+}
+
+void MoveToTheOtherDpi(HWND dialog) {
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    RECT suggested{window.left, window.top, window.left + (window.right - window.left) * kOtherDpi / 96,
+                   window.top + (window.bottom - window.top) * kOtherDpi / 96};
+    SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(kOtherDpi, kOtherDpi), reinterpret_cast<LPARAM>(&suggested));
+    NoteLayoutAfterAStatus(dialog);
+    const int height = -MulDiv(9, kOtherDpi, 72);  // the template's 9 points
+    EXPECT_EQ(FontOf(GetDlgItem(dialog, IDC_SHOW_CLOCK)).lfHeight, height);
+    EXPECT_EQ(FontOf(GetDlgItem(dialog, IDC_ZOOM_SPEED_LABEL)).lfHeight, height);
+    EXPECT_EQ(FontOf(GetDlgItem(dialog, IDC_HEADER)).lfHeight, height * 3 / 2);
+    for (int id : {IDC_DISPLAY_GROUP, IDC_UPDATE_GROUP, IDC_CONTENT_GROUP}) {
+        EXPECT_EQ(FontOf(GetDlgItem(dialog, id)).lfHeight, height) << "title " << id;
+        EXPECT_EQ(FontOf(GetDlgItem(dialog, id)).lfWeight, FW_BOLD) << "title " << id;
+    }
+}
+
+bool AtDpi(int dpi) {
+    WindowDc screen(nullptr);
+    return GetDeviceCaps(screen.Get(), LOGPIXELSX) == dpi;
+}
+
+// The layout a dialog opened at the other DPI has, noted for the test below by a run of this program
+// at that DPI (tests/e2e/test_settings_dialog_dpi.sh).
+TEST(SettingsDialogDpi, NotesTheLayoutAsOpened) {
+    const char* note = std::getenv("ORBELLE_DPI_NOTE");
+    if (!note) GTEST_SKIP() << "only for a run at another DPI";
+    RunDialog(ProductConfig(), EngineSettings{false, true, true, true}, NoteLayoutAfterAStatus);
+    std::ofstream(note) << layoutSeen;
+}
+
+TEST(SettingsDialogDpi, MovingToAnotherDpiLaysOutAsOpenedThere) {
+    if (!AtDpi(96)) GTEST_SKIP() << "moves from 96 DPI";
+    RunDialog(ProductConfig(), EngineSettings{false, true, true, true}, MoveToTheOtherDpi);
+    if (const char* reference = std::getenv("ORBELLE_DPI_REFERENCE")) {
+        std::ifstream in(reference);
+        std::stringstream opened;
+        opened << in.rdbuf();
+        ASSERT_FALSE(opened.str().empty()) << "no layout noted at " << kOtherDpi << " DPI";
+        EXPECT_EQ(layoutSeen, opened.str());
+    }
 }
 
 }  // namespace

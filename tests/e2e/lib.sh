@@ -77,6 +77,20 @@ shared_display() {
 # misread glyph (tests/support/ocr_shows.py); prints what it missed.
 ocr_shows() { python3 "$E2E_ROOT/tests/support/ocr_shows.py" "$@"; }
 
+# Registers a stand-in web browser for https (machine-wide: wine reads the
+# classes of the local machine only, so in a throw-away prefix): the helper
+# program $1, copied into the test's folder and started as
+# "<helper> record <file> <address>", adds each address it is given to file $2.
+# Prints the copy's path.
+register_stand_in_browser() {
+  local probe=$E2E_TMP/$(basename "$1")
+  cp "$1" "$probe"
+  wine reg add 'HKLM\Software\Classes\https\shell\open\command' /ve /t REG_SZ \
+    /d "\"$(win_path "$probe")\" record \"$(win_path "$2")\" \"%1\"" /f >/dev/null 2>&1 ||
+    fail "could not register the stand-in browser"
+  echo "$probe"
+}
+
 # Windows path of a Unix path (wine maps / to Z:).
 win_path() { winepath -w "$1" 2>/dev/null; }
 

@@ -7,13 +7,9 @@
 source "$E2E_LIB"
 : "${HELPER_DOWNLOAD_BUTTON_PROBE:?}"
 throwaway_prefix -screen 0 800x600x24
-probe=$E2E_TMP/download_button_probe.exe
-cp "$HELPER_DOWNLOAD_BUTTON_PROBE" "$probe"
 opened=$E2E_TMP/opened.txt
+probe=$(register_stand_in_browser "$HELPER_DOWNLOAD_BUTTON_PROBE" "$opened") || exit 1
 address=https://example.test/orbelle/releases/tag/v10.10.10
-wine reg add 'HKLM\Software\Classes\https\shell\open\command' /ve /t REG_SZ \
-  /d "\"$(win_path "$probe")\" record \"$(win_path "$opened")\" \"%1\"" /f >/dev/null 2>&1 ||
-  fail "could not register the stand-in browser"
 
 result=$(timeout 60 wine "$probe" click "$address" 2>/dev/null | tr -d '\r')
 [ "$result" = "dialog=cancel owner_closed=1" ] || fail "after Download: '$result'"

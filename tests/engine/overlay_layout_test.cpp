@@ -18,6 +18,18 @@ TEST(OverlayLayout, FontHeightIsOneSeventyFifthOfTheRenderHeightAtLeastTwelve) {
     EXPECT_EQ(OverlayFontHeight(2160), 28);
 }
 
+TEST(OverlayLayout, MinimumFontHeightGrowsWithTheDpi) {
+    struct Case { int32_t renderHeight, dpi, height; };
+    const Case cases[] = {
+        {600, 96, 12}, {600, 120, 15}, {600, 144, 18}, {600, 192, 24},  // the minimum, scaled
+        {2160, 144, 28},   // a tall screen's 1/75 is above the scaled minimum
+        {1080, 192, 24},   // 1080 / 75 = 14, below it
+        {600, 72, 12},     // never below the 96-DPI minimum
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OverlayFontHeight(c.renderHeight, c.dpi), c.height) << c.renderHeight << " at " << c.dpi;
+}
+
 TEST(OverlayLayout, BitmapAndDriftRange) {
     EXPECT_EQ(OverlayColumns(30, 40), 120);
     EXPECT_EQ(OverlayColumns(130, 40), 130);

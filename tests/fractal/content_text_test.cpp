@@ -39,11 +39,11 @@ TEST_F(ContentTextTest, TextsAreExact) {
     };
     const Case cases[] = {
         {wsse::English, AutoCycleName, L"Auto cycle"},
-        {wsse::Korean, ColorStyleLabel, L"컬러 스타일:"},
+        {wsse::Korean, ColorStyleLabel, L"컬러 스타일(&S):"},
         {wsse::Japanese, TiaName, L"三角不等式 (TIA)"},
         {wsse::Chinese, ContourName, L"等高线带"},
-        {wsse::German, ZoomSpeedLabel, L"Zoom-Geschwindigkeit:"},
-        {wsse::French, ZoomSpeedLabel, L"Vitesse de zoom :"},
+        {wsse::German, ZoomSpeedLabel, L"&Zoom-Geschwindigkeit:"},
+        {wsse::French, ZoomSpeedLabel, L"Vitesse de &zoom :"},
         {wsse::French, StatusFormat, L"Zoom : 10%s | FPS : %.0f | Vitesse : %d%% | Style : %s | Chemin : %d (%s)"},
         {wsse::Spanish, AnimationSection, L"Animación"},
     };

@@ -19,7 +19,7 @@
 #include "engine/win32/settings_dialog.h"
 #include "engine/win32/settings_dialog_ids.h"
 #include "engine/win32/update_check.h"
-#include "tests/support/module_path.h"
+#include "tests/support/settings_dialog_support.h"
 
 namespace {
 
@@ -48,16 +48,13 @@ void PressDownload(const std::wstring& title, const std::wstring& address) {
     wcsncpy(info->version, L"10.10.10", wsse::kUpdateVersionCapacity - 1);
     wcsncpy(info->url, address.c_str(), wsse::kUpdateUrlCapacity - 1);
     PostMessageW(dialog, wsse::UpdateResultMessage, wsse::UpdateIsAvailable, reinterpret_cast<LPARAM>(info));
-    for (int i = 0; i < 500 && ButtonText(dialog) != L"Download"; ++i) Sleep(10);
+    for (int i = 0; i < 500 && ButtonText(dialog) != L"&Download"; ++i) Sleep(10);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHECK_UPDATES, BN_CLICKED), 0);
 }
 
 int Click(const wchar_t* address) {
-    wsse::UniqueModule module(LoadLibraryExW(wsse::testing_support::ScreenSaverModulePath().c_str(), nullptr,
-                                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    wsse::UniqueModule module = wsse::testing_support::LoadModuleForSettingsDialog();
     if (!module) return 3;
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_LINK_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
 
     WNDCLASSW ownerClass{};
     ownerClass.lpfnWndProc = OwnerProc;
@@ -86,19 +83,11 @@ int Click(const wchar_t* address) {
     return !confirmed && ownerClosed ? 0 : 1;
 }
 
-int Record(const wchar_t* file, const wchar_t* address) {
-    FILE* out = _wfopen(file, L"w");
-    if (!out) return 3;
-    std::fprintf(out, "%ls\n", address);
-    std::fclose(out);
-    return 0;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"click") == 0) return Click(argv[2]);
-    if (argc == 4 && std::wcscmp(argv[1], L"record") == 0) return Record(argv[2], argv[3]);
+    if (argc == 4 && std::wcscmp(argv[1], L"record") == 0) return wsse::testing_support::RecordOpenedAddress(argv[2], argv[3]);
     std::fprintf(stderr, "usage: download_button_probe click <address> | record <file> <address>\n");
     return 2;
 }

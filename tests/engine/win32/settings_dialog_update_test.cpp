@@ -64,7 +64,7 @@ TEST(SettingsDialogUpdateTest, ShowsEachResultAndOpensOnlyWebAddresses) {
         // A record whose address is not a web page: shown, but the button only checks again.
         PostNewer(dialog, L"file:///C:/windows/system32/calc.exe");
         EXPECT_TRUE(WaitForText(dialog, kStatus, L"New version v1.4.0 available!"));
-        EXPECT_EQ(Text(dialog, kButton), L"Download");
+        EXPECT_EQ(Text(dialog, kButton), L"&Download");
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kButton, BN_CLICKED), 0);
         EXPECT_TRUE(WaitForText(dialog, kStatus, L"Checking for updates...") ||
                     Text(dialog, kStatus) == L"Update check failed.");

@@ -124,8 +124,8 @@ TEST_F(SettingsSectionTest, InitShowsTheStoredValuesAndFollowsTheShowContentBox)
     content.InitSettingsControls(dialog);  // ShowContent unchecked
 
     EXPECT_EQ(Text(kIdContentGroup), L"Animation");
-    EXPECT_EQ(Text(kIdZoomSpeedLabel), L"Zoom Speed:");
-    EXPECT_EQ(Text(kIdColorStyleLabel), L"Color Style:");
+    EXPECT_EQ(Text(kIdZoomSpeedLabel), L"&Zoom Speed:");
+    EXPECT_EQ(Text(kIdColorStyleLabel), L"Color &Style:");
     EXPECT_EQ(Send(kIdContentGroup, WM_GETFONT), reinterpret_cast<LRESULT>(boldFont.Get()));
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETRANGEMIN), 1);
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETRANGEMAX), 10);
