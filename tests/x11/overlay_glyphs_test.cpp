@@ -48,6 +48,7 @@ std::vector<std::string> OverlayLinesIn(UiLanguage language) {
 // The overlay's font, with fontconfig's fallback, has a glyph for every
 // character of every language's lines: none would show as a box.
 TEST(OverlayGlyphs, EveryLineOfEveryLanguageHasItsGlyphs) {
+    const FontCachesScope caches;  // first: the font caches go after the layout, as in the module
     CoverageSurface surface;
     ASSERT_TRUE(surface.Create(8, 8));
     const UniqueFontDescription font = OverlayFontDescription(OverlayFontFamily(), 24);
