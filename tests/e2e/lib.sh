@@ -65,6 +65,14 @@ throwaway_prefix() {
   _throwaway_prefix=$E2E_ROOT/build/throwaway-prefix.$$
   export WINEPREFIX=$_throwaway_prefix
   own_display "$@"
+  # Wine makes the prefix on its first start; should that start fail, it gets two more.
+  local try
+  for try in 1 2; do
+    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    wine cmd /c exit </dev/null >"$E2E_TMP/prefix.log" 2>&1
+    configure_prefix
+  done
+  [ -f "$WINEPREFIX/system.reg" ] || fail "wine made no prefix in $WINEPREFIX: $(tail -3 "$E2E_TMP/prefix.log")"
 }
 
 # The shared display, with a wineserver whose desktop lives on it.
@@ -85,10 +93,15 @@ ocr_shows() { python3 "$E2E_ROOT/tests/support/ocr_shows.py" "$@"; }
 register_stand_in_browser() {
   local probe=$E2E_TMP/$(basename "$1")
   cp "$1" "$probe"
-  wine reg add 'HKLM\Software\Classes\https\shell\open\command' /ve /t REG_SZ \
-    /d "\"$(win_path "$probe")\" record \"$(win_path "$2")\" \"%1\"" /f >/dev/null 2>&1 ||
-    fail "could not register the stand-in browser"
-  echo "$probe"
+  # A prefix just made may still be settling: a few tries, and wine's own words if none takes.
+  local try
+  for try in 1 2 3; do
+    wine reg add 'HKLM\Software\Classes\https\shell\open\command' /ve /t REG_SZ \
+      /d "\"$(win_path "$probe")\" record \"$(win_path "$2")\" \"%1\"" /f >/dev/null 2>"$E2E_TMP/reg.err" &&
+      { echo "$probe"; return 0; }
+    sleep 2
+  done
+  fail "could not register the stand-in browser: $(tail -3 "$E2E_TMP/reg.err")"
 }
 
 # Windows path of a Unix path (wine maps / to Z:).
