@@ -68,11 +68,11 @@ throwaway_prefix() {
   # Wine makes the prefix on its first start; should that start fail, it gets two more.
   local try
   for try in 1 2; do
-    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    [ -d "$WINEPREFIX/drive_c/windows/system32" ] && return 0
     wine cmd /c exit </dev/null >"$E2E_TMP/prefix.log" 2>&1
     configure_prefix
   done
-  [ -f "$WINEPREFIX/system.reg" ] || fail "wine made no prefix in $WINEPREFIX: $(tail -3 "$E2E_TMP/prefix.log")"
+  [ -d "$WINEPREFIX/drive_c/windows/system32" ] || fail "wine made no prefix in $WINEPREFIX: $(tail -3 "$E2E_TMP/prefix.log")"
 }
 
 # The shared display, with a wineserver whose desktop lives on it.
