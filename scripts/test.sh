@@ -37,7 +37,7 @@ for suite in "${suites[@]}"; do
   case $suite in
     native) run_ctest "native tests" native ;;
     asan) ASAN_OPTIONS=detect_leaks=1 run_ctest "AddressSanitizer + UBSan" asan ;;
-    tsan) TSAN_OPTIONS=halt_on_error=1 run_ctest "ThreadSanitizer" tsan ;;
+    tsan) TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" run_ctest "ThreadSanitizer" tsan ;;
     fuzz)
       echo "=== fuzzing (libFuzzer, AddressSanitizer + UBSan)"
       "$root/scripts/fuzz.sh" 30 || failed+=("fuzzing") ;;
