@@ -233,13 +233,28 @@ verbose:	True
 programs:	$TEST_TMP/orbelle --root $* \n
 CONFIG
   chown -R "$DAEMON_USER" "$DAEMON_HOME"
-  as_user xscreensaver --no-splash >"$TEST_TMP/daemon.log" 2>&1 &
-  HELPER_PIDS+=($!)
+  # A daemon that did not come up (seen once in many runs, under load) gets a
+  # second start; what it said goes into the failure.
+  start_daemon || start_daemon ||
+    fail "the daemon did not answer within 30 s: $(tail -8 "$TEST_TMP/daemon.log")"
+  as_user xscreensaver-command -activate >/dev/null ||
+    fail "-activate was refused: $(tail -8 "$TEST_TMP/daemon.log")"
+}
+
+# Starts the daemon and waits up to 30 s for it to answer; a daemon that does
+# not is ended.
+start_daemon() {
+  as_user xscreensaver --no-splash >>"$TEST_TMP/daemon.log" 2>&1 &
+  local pid=$!
+  HELPER_PIDS+=("$pid")
   for _ in $(seq 150); do
-    as_user xscreensaver-command -version >/dev/null 2>&1 && break
+    as_user xscreensaver-command -version >/dev/null 2>&1 && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "the daemon exited: $(tail -3 "$TEST_TMP/daemon.log")" >&2; return 1; }
     sleep 0.2
   done
-  as_user xscreensaver-command -activate >/dev/null || fail "-activate was refused"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 1
 }
 as_user() { runuser -u "$DAEMON_USER" -- env HOME="$DAEMON_HOME" DISPLAY="$DISPLAY" LANG=C "$@"; }
 
