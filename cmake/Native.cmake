@@ -6,6 +6,20 @@ add_test(NAME changelog_names_the_version COMMAND bash ${CMAKE_SOURCE_DIR}/tests
 add_test(NAME kernel_avx512_shares_no_code
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
 
+# ---- deep zoom: perturbation against a reference orbit in MPFR -------------
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
+file(GLOB DEEP_SOURCES CONFIGURE_DEPENDS fractal/deep/*.cpp)
+add_library(orbelle_deep STATIC ${DEEP_SOURCES})
+target_link_libraries(orbelle_deep PUBLIC orbelle_core PkgConfig::MPFR)
+
+file(GLOB DEEP_TEST_SOURCES CONFIGURE_DEPENDS tests/fractal/deep/*.cpp)
+if(DEEP_TEST_SOURCES)
+  add_executable(deep_tests ${DEEP_TEST_SOURCES})
+  target_link_libraries(deep_tests PRIVATE orbelle_deep ${GTEST_LIBS})
+  gtest_discover_tests(deep_tests DISCOVERY_TIMEOUT 60)
+endif()
+
 find_package(PNG REQUIRED)
 # The tool's portable logic, shared by the tool and its tests.
 add_library(render_tool_options STATIC tools/render/render_options.cpp tools/render/flight_timeline.cpp)
@@ -35,7 +49,6 @@ endif()
 # ---- the XScreenSaver module -------------------------------------------------
 # engine/x11/ is the X11 side of the engine, app/x11/ the module's entry point
 # and command line; tests/x11/ tests them without a display.
-find_package(PkgConfig REQUIRED)
 pkg_check_modules(X11_MODULE_DEPS REQUIRED IMPORTED_TARGET x11 xext xinerama cairo pangocairo fontconfig libpci)
 file(GLOB X11_FRONT_END_SOURCES CONFIGURE_DEPENDS engine/x11/*.cpp app/x11/*.cpp)
 list(FILTER X11_FRONT_END_SOURCES EXCLUDE REGEX "app/x11/(main|processor_check)\\.cpp$")

@@ -10,6 +10,7 @@ packages=(
   zip unzip osslsigncode git
   libx11-dev libxext-dev libxinerama-dev libcairo2-dev libfontconfig-dev libpci-dev fonts-dejavu-core
   libpango1.0-dev fonts-noto-cjk tesseract-ocr-kor
+  libmpfr-dev
   xscreensaver qemu-user dpkg-dev lintian man-db
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )

@@ -1,0 +1,106 @@
+#pragma once
+// Bivariate linear approximation over a reference orbit. While a sample's
+// delta z is small, l steps from reference index m are close to linear:
+// z(n+l) = A z(n) + B c. The table holds steps of 1, 2, 4, ... iterations,
+// each merged from two of the level below, with the radius that |z| must stay
+// under for the step to be as exact as one perturbation step.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <type_traits>
+#include <cstdint>
+#include <vector>
+
+#include "fractal/deep/deep_complex.h"
+#include "fractal/deep/reference_orbit.h"
+
+namespace fractal::deep {
+
+template <class T>
+struct BlaStep {
+    Complex<T> a, b;
+    T radiusSquared;  // valid while |z|^2 is below it
+};
+
+template <class T>
+class BlaTable {
+public:
+    // Single steps are valid while z^2 stays below the rounding of 2 Z z:
+    // |z| < kEpsilon |2 Z|.
+    static constexpr double kEpsilon = 0x1p-53;
+
+    // A table for samples whose |c| is at most cMax.
+    BlaTable(const ReferenceOrbit& orbit, const T& cMax) {
+        BuildSingleSteps(orbit);
+        while (levels_.back().size() > 1) MergeLevel(cMax);
+    }
+
+    // The longest step from reference index m (1 and up) that is valid at
+    // |z|^2 = zNormSquared and runs at most `room` iterations; null if none.
+    // Steps at level k start where (m - 1) is a multiple of 2^k.
+    const BlaStep<T>* Find(int32_t m, const T& zNormSquared, int64_t room, int32_t& length) const {
+        const uint32_t offset = static_cast<uint32_t>(m - 1);
+        int32_t level = offset == 0 ? static_cast<int32_t>(levels_.size()) - 1
+                                    : std::min<int32_t>(std::countr_zero(offset), static_cast<int32_t>(levels_.size()) - 1);
+        for (; level >= 0; --level) {
+            const int64_t steps = int64_t{1} << level;
+            const std::size_t j = offset >> level;
+            if (steps > room || j >= levels_[level].size()) continue;
+            const BlaStep<T>& step = levels_[level][j];
+            if (zNormSquared < step.radiusSquared) {
+                length = static_cast<int32_t>(steps);
+                return &step;
+            }
+        }
+        return nullptr;
+    }
+
+    int32_t LevelCount() const { return static_cast<int32_t>(levels_.size()); }
+
+private:
+    void BuildSingleSteps(const ReferenceOrbit& orbit) {
+        // The step from index m to m + 1, for m = 1 .. Length() - 1: z' = 2 Z(m) z + c.
+        std::vector<BlaStep<T>> steps;
+        for (int32_t m = 1; m < orbit.Length(); ++m) {
+            const Complex<T> a{T(2.0 * orbit.re[m]), T(2.0 * orbit.im[m])};
+            const T radius = T(kEpsilon) * Sqrt(a.NormSquared());
+            steps.push_back({a, {T(1.0), T(0.0)}, radius * radius});
+        }
+        if (steps.empty()) steps.push_back({{T(0.0), T(0.0)}, {T(1.0), T(0.0)}, T(0.0)});
+        levels_.push_back(std::move(steps));
+    }
+
+    // Step x, then step y: A = Ay Ax, B = Ay Bx + By, and |z| must keep both
+    // valid: R = max(0, min(Rx, (Ry - |Bx| cMax) / |Ax|)).
+    void MergeLevel(const T& cMax) {
+        const std::vector<BlaStep<T>>& below = levels_.back();
+        std::vector<BlaStep<T>> merged;
+        merged.reserve(below.size() / 2);
+        for (std::size_t j = 0; j + 1 < below.size(); j += 2) {
+            const BlaStep<T>& x = below[j];
+            const BlaStep<T>& y = below[j + 1];
+            BlaStep<T> step{y.a * x.a, y.a * x.b + y.b, T(0.0)};
+            const T slack = Sqrt(y.radiusSquared) - Sqrt(x.b.NormSquared()) * cMax;
+            const T ax = Sqrt(x.a.NormSquared());
+            if (slack > T(0.0) && ax > T(0.0)) {
+                const T radius = Min(Sqrt(x.radiusSquared), slack / ax);
+                step.radiusSquared = IsUsable(step) ? radius * radius : T(0.0);
+            }
+            merged.push_back(step);
+        }
+        levels_.push_back(std::move(merged));
+    }
+
+    static const T& Min(const T& a, const T& b) { return b < a ? b : a; }
+    // Coefficients past the double range (in the double table) make no step.
+    static bool IsUsable(const BlaStep<T>& step) {
+        if constexpr (std::is_same_v<T, double>) {
+            return std::isfinite(step.a.NormSquared()) && std::isfinite(step.b.NormSquared());
+        }
+        return true;
+    }
+
+    std::vector<std::vector<BlaStep<T>>> levels_;
+};
+
+}  // namespace fractal::deep

@@ -1,0 +1,24 @@
+#pragma once
+// Numbers as the user writes them on the command line, kept as text so that a
+// centre can carry every digit it was given, and read into a FloatExp so that
+// a view height can have any decimal exponent.
+#include <optional>
+#include <string_view>
+
+#include "fractal/deep/float_exp.h"
+
+namespace fractal::deep {
+
+// The largest decimal exponent accepted either way: the views the tool can
+// reach in reasonable time lie far inside it.
+constexpr int64_t kMaxDecimalExponent = 100000;
+
+// True for [+-]digits[.digits][e[+-]digits] with at least one digit before
+// the exponent and an exponent within kMaxDecimalExponent.
+bool IsDecimalNumber(std::string_view text);
+
+// The value of a decimal number (IsDecimalNumber), to about 17 significant
+// digits, whatever its exponent; nothing for other text.
+std::optional<FloatExp> ParseDecimal(std::string_view text);
+
+}  // namespace fractal::deep

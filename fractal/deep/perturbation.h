@@ -1,0 +1,85 @@
+#pragma once
+// One sample of a deep view, followed as a delta from the reference orbit:
+// with the reference Z(m) and the sample's delta c from the reference point,
+// the sample's orbit is Z(m) + z(n) with
+//     z(n+1) = 2 Z(m) z(n) + z(n)^2 + c.
+// Only z and c are stored per sample, in T (double, or FloatExp below the
+// double range). Rebasing replaces z by the full value Z(m) + z and starts
+// the reference again at m = 0 when the full value comes closer to 0 than z
+// itself, or when the reference has no further iterate: that keeps the delta
+// small against the orbit, so no sample glitches. Where the table allows, a
+// linear approximation takes many steps at once.
+#include <cstdint>
+
+#include "fractal/deep/bla_table.h"
+#include "fractal/deep/deep_complex.h"
+#include "fractal/deep/reference_orbit.h"
+
+namespace fractal::deep {
+
+// How a sample's orbit ended, with the iterate the kernel would judge it by.
+struct SampleEnd {
+    int32_t iterations = 0;  // the escape index, or maxIterations for a sample inside
+    double modulusSquared = 0.0;
+    bool inside = false;
+    int64_t steps = 0;       // approximation steps and single steps taken, for benchmarks
+};
+
+// The full iterates Z(m) + z(n) of one sample as they come, for the orbit
+// sums of the stripe and TIA styles (which need every iterate, so a sample
+// that keeps them takes single steps only).
+struct NoOrbitSums {
+    static constexpr bool kNeedsEveryIterate = false;
+    void Add(double, double, double) {}
+};
+
+template <class T, class Sums = NoOrbitSums>
+SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table, const Complex<T>& c,
+                           int32_t maxIterations, double bailoutSquared, Sums& sums) {
+    const int32_t length = orbit.Length();
+    Complex<T> z{T(0.0), T(0.0)};
+    int32_t m = 0;
+    SampleEnd end;
+    // The kernel's order: iterate n is judged, then stepped; z(maxIterations)
+    // is never judged. z(0) = 0 neither escapes nor adds a term worth
+    // skipping, but the sums count it.
+    sums.Add(0.0, 0.0, 0.0);
+    for (int32_t n = 0; n < maxIterations;) {
+        int32_t stepLength = 1;
+        const BlaStep<T>* step = nullptr;
+        if constexpr (!Sums::kNeedsEveryIterate) {
+            if (table != nullptr && m > 0) {
+                step = table->Find(m, z.NormSquared(), int64_t{maxIterations} - n, stepLength);
+            }
+        }
+        if (step != nullptr) {
+            z = step->a * z + step->b * c;
+        } else {
+            // 2 Z z + z^2 + c = (2 Z + z) z + c.
+            const Complex<T> twoZPlusZ{T(2.0 * orbit.re[m]) + z.re, T(2.0 * orbit.im[m]) + z.im};
+            z = twoZPlusZ * z + c;
+        }
+        ++end.steps;
+        m += stepLength;
+        n += stepLength;
+        if (n >= maxIterations) break;
+        const double zRe = ToDouble(z.re), zIm = ToDouble(z.im);
+        const double fullRe = orbit.re[m] + zRe, fullIm = orbit.im[m] + zIm;
+        const double p = fullRe * fullRe + fullIm * fullIm;
+        if (p > bailoutSquared) {
+            end.iterations = n;
+            end.modulusSquared = p;
+            return end;
+        }
+        sums.Add(fullRe, fullIm, p);
+        if (m == length || p < zRe * zRe + zIm * zIm) {
+            z = {T(fullRe), T(fullIm)};
+            m = 0;
+        }
+    }
+    end.iterations = maxIterations;
+    end.inside = true;
+    return end;
+}
+
+}  // namespace fractal::deep

@@ -1,0 +1,60 @@
+#include "fractal/deep/reference_orbit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "fractal/deep/mp_real.h"
+
+namespace fractal::deep {
+
+int64_t ReferencePrecisionBits(const FloatExp& viewHeight) {
+    // log10(1 / height) from the exponent: accurate to a digit, which the
+    // margin covers.
+    const double log10Inverse =
+        -(std::log10(std::fabs(viewHeight.Mantissa())) + static_cast<double>(viewHeight.Exponent()) * 0.30103);
+    const double digits = std::max(log10Inverse, 0.0) + 20.0;
+    return std::max<int64_t>(64, static_cast<int64_t>(std::ceil(digits * 3.3219281)) + 32);
+}
+
+ReferenceOrbit ComputeReferenceOrbit(std::string_view re, std::string_view im, int64_t bits,
+                                     int32_t maxIterations, double bailoutRadius, const std::atomic<bool>* stop) {
+    const mpfr_prec_t precision = static_cast<mpfr_prec_t>(bits);
+    MpReal cx(precision), cy(precision), zx(precision), zy(precision);
+    MpReal zx2(precision), zy2(precision), product(precision);
+    mpfr_set_str(cx.get(), std::string(re).c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(cy.get(), std::string(im).c_str(), 10, MPFR_RNDN);
+    mpfr_set_zero(zx.get(), 1);
+    mpfr_set_zero(zy.get(), 1);
+
+    ReferenceOrbit orbit;
+    orbit.re.push_back(0.0);
+    orbit.im.push_back(0.0);
+    const double bailoutSquared = bailoutRadius * bailoutRadius;
+    for (int32_t m = 0; m < maxIterations; ++m) {
+        if (stop && (m & 1023) == 0 && stop->load(std::memory_order_relaxed)) {
+            orbit.re.resize(1);
+            orbit.im.resize(1);
+            return orbit;
+        }
+        // Z <- Z^2 + C: (x^2 - y^2 + cx, 2xy + cy).
+        mpfr_sqr(zx2.get(), zx.get(), MPFR_RNDN);
+        mpfr_sqr(zy2.get(), zy.get(), MPFR_RNDN);
+        mpfr_mul(product.get(), zx.get(), zy.get(), MPFR_RNDN);
+        mpfr_sub(zx.get(), zx2.get(), zy2.get(), MPFR_RNDN);
+        mpfr_add(zx.get(), zx.get(), cx.get(), MPFR_RNDN);
+        mpfr_mul_2ui(zy.get(), product.get(), 1, MPFR_RNDN);
+        mpfr_add(zy.get(), zy.get(), cy.get(), MPFR_RNDN);
+        const double x = mpfr_get_d(zx.get(), MPFR_RNDN);
+        const double y = mpfr_get_d(zy.get(), MPFR_RNDN);
+        orbit.re.push_back(x);
+        orbit.im.push_back(y);
+        if (x * x + y * y > bailoutSquared) {
+            orbit.escaped = true;
+            break;
+        }
+    }
+    return orbit;
+}
+
+}  // namespace fractal::deep

@@ -1,0 +1,33 @@
+#pragma once
+// The one orbit that a deep view computes in multiple precision: the orbit of
+// the reference point C, Z(m+1) = Z(m)^2 + C from Z(0) = 0, kept rounded to
+// doubles. Every sample of the view follows it as a small delta.
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "fractal/deep/float_exp.h"
+
+namespace fractal::deep {
+
+struct ReferenceOrbit {
+    std::vector<double> re, im;  // Z(0) .. Z(Length())
+    bool escaped = false;        // Z(Length()) is past the bailout radius
+
+    // The index of the last iterate kept: the escape, or the iteration limit.
+    int32_t Length() const { return static_cast<int32_t>(re.size()) - 1; }
+};
+
+// Binary digits enough for a view of this height: about log10(1 / height) + 20
+// decimal digits, and never fewer than a double's.
+int64_t ReferencePrecisionBits(const FloatExp& viewHeight);
+
+// Iterates C = re + i im (decimal texts, IsDecimalNumber) with `bits` of
+// precision until Z escapes the bailout radius or maxIterations is reached.
+// Returns an orbit of Z(0) alone when `stop` is set on the way.
+ReferenceOrbit ComputeReferenceOrbit(std::string_view re, std::string_view im, int64_t bits,
+                                     int32_t maxIterations, double bailoutRadius,
+                                     const std::atomic<bool>* stop = nullptr);
+
+}  // namespace fractal::deep
