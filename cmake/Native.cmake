@@ -6,10 +6,12 @@ add_test(NAME changelog_names_the_version COMMAND bash ${CMAKE_SOURCE_DIR}/tests
 add_test(NAME kernel_avx512_shares_no_code
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
 
-# ---- deep zoom: perturbation against a reference orbit in MPFR -------------
+# ---- deep zoom: the reference orbit in MPFR ----------------------------------
+# The perturbation itself is portable core (fractal/deep/); only the reference
+# orbit needs the multiple-precision library, which the native build has.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
-file(GLOB DEEP_SOURCES CONFIGURE_DEPENDS fractal/deep/*.cpp)
+file(GLOB DEEP_SOURCES CONFIGURE_DEPENDS fractal/deep/mpfr/*.cpp)
 add_library(orbelle_deep STATIC ${DEEP_SOURCES})
 target_link_libraries(orbelle_deep PUBLIC orbelle_core PkgConfig::MPFR)
 
@@ -27,12 +29,12 @@ target_link_libraries(render_tool_options PUBLIC orbelle_core)
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
 list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_win32|render_options|flight_timeline)\\.cpp$")
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
-target_link_libraries(orbelle-render PRIVATE render_tool_options PNG::PNG)
+target_link_libraries(orbelle-render PRIVATE render_tool_options orbelle_deep PNG::PNG)
 
 file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS tests/tools/*.cpp)
 if(TOOL_TEST_SOURCES)
   add_executable(tool_tests ${TOOL_TEST_SOURCES})
-  target_link_libraries(tool_tests PRIVATE render_tool_options PNG::PNG ${GTEST_LIBS})
+  target_link_libraries(tool_tests PRIVATE render_tool_options orbelle_deep PNG::PNG ${GTEST_LIBS})
   target_compile_definitions(tool_tests PRIVATE ORBELLE_RENDER_PATH="$<TARGET_FILE:orbelle-render>")
   gtest_discover_tests(tool_tests DISCOVERY_TIMEOUT 60)
 endif()

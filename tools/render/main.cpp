@@ -7,15 +7,20 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fractal/deep/perturbation_renderer.h"
+#include "fractal/deep/view_precision.h"
 #include "fractal/fractal_settings.h"
+#include "fractal/kernel.h"
 #include "engine/pixel_view.h"
 #include "engine/stop_signal.h"
 #include "fractal/render_strategy.h"
+#include "tools/render/deep_orbit.h"
 #include "tools/render/flight_render.h"
 #include "tools/render/png_folder_sink.h"
 #include "tools/render/png_output.h"
@@ -23,6 +28,7 @@
 #include "tools/render/progress_meter.h"
 #include "tools/render/raw_output.h"
 #include "tools/render/render_options.h"
+#include "tools/render/sample_grid.h"
 #include "tools/render/video_sink.h"
 
 namespace {
@@ -56,13 +62,76 @@ void RenderFrame(const fractal::RenderParams& params, int32_t threads, wsse::Pix
     strategy.FinishFrame(params, canvas);
 }
 
+// The samples of a view past the precision of doubles, by perturbation
+// against one reference orbit at the view's centre.
+std::optional<render_tool::SampleGrid> RenderDeepSamples(const render_tool::RenderOptions& options,
+                                                         const fractal::RenderParams& params, std::string& error) {
+    const std::optional<fractal::deep::ReferenceOrbit> orbit = render_tool::ComputeDeepReference(
+        options.centerXText, options.centerYText, options.exactHeight, options.iterations, error);
+    if (!orbit) return std::nullopt;
+    fractal::deep::DeepFrame frame;
+    frame.orbit = &*orbit;
+    frame.referenceRe = options.centerX;
+    frame.referenceIm = options.centerY;
+    frame.viewHeight = options.exactHeight;
+    frame.aspectRatio = params.aspectRatio;
+    frame.maxIterations = params.maxIterations;
+    frame.colorStyle = params.colorStyle;
+    const int32_t side = options.samplesPerSide;
+    render_tool::SampleGrid grid(side * options.width, side * options.height);
+    const fractal::deep::PerturbationRenderer renderer(frame, grid.cols, grid.rows);
+    render_tool::ProgressMeter progress(grid.rows, stderr, render_tool::ProgressMeter::Clock::now());
+    render_tool::FillSampleGrid(
+        [&](int32_t row, float* smooth, float* stripe, float* tia) {
+            renderer.IterateSampleRow(row, smooth, stripe, tia);
+        },
+        WorkerThreads(options), grid, progress);
+    return grid;
+}
+
+// The samples of a view that doubles resolve, from the screen saver's kernel.
+render_tool::SampleGrid RenderKernelSamples(const render_tool::RenderOptions& options,
+                                            const fractal::RenderParams& params) {
+    const int32_t side = options.samplesPerSide;
+    render_tool::SampleGrid grid(side * options.width, side * options.height);
+    render_tool::ProgressMeter progress(grid.rows, stderr, render_tool::ProgressMeter::Clock::now());
+    render_tool::FillSampleGrid(
+        [&](int32_t row, float* smooth, float* stripe, float* tia) {
+            fractal::IterateSampleRow(params, row, grid.cols, grid.rows, smooth, stripe, tia);
+        },
+        WorkerThreads(options), grid, progress);
+    return grid;
+}
+
+// Renders the picture; with --counts or --samples 1, or past doubles, sample
+// by sample. Returns an error message, empty on success.
+std::string RenderPicture(const render_tool::RenderOptions& options, const fractal::RenderParams& params,
+                          std::vector<uint32_t>& pixels) {
+    pixels.assign(static_cast<std::size_t>(options.width) * options.height, 0xFF000000u);
+    wsse::PixelView canvas{pixels.data(), options.width, options.height};
+    const bool deep = !fractal::deep::DoublesResolve(options.centerX, options.centerY, options.exactHeight,
+                                                     params.aspectRatio, options.samplesPerSide * options.height);
+    if (!deep && options.samplesPerSide == 2 && options.countsPath.empty()) {
+        RenderFrame(params, WorkerThreads(options), canvas);
+        return {};
+    }
+    std::string error;
+    std::optional<render_tool::SampleGrid> grid =
+        deep ? RenderDeepSamples(options, params, error) : RenderKernelSamples(options, params);
+    if (!grid) return error;
+    render_tool::ShadeSampleGrid(*grid, options.samplesPerSide, params, canvas);
+    if (!options.countsPath.empty() && !render_tool::WriteSmoothCounts(*grid, options.countsPath)) {
+        return "cannot write counts file '" + options.countsPath + "'";
+    }
+    return {};
+}
+
 int Render(const render_tool::RenderOptions& options) {
     const fractal::RenderParams params = render_tool::ToRenderParams(options);
     std::vector<uint32_t> pixels;
     try {
-        pixels.assign(static_cast<std::size_t>(options.width) * options.height, 0xFF000000u);
-        wsse::PixelView canvas{pixels.data(), options.width, options.height};
-        RenderFrame(params, WorkerThreads(options), canvas);
+        const std::string error = RenderPicture(options, params, pixels);
+        if (!error.empty()) return Fail(error, kExitFailure);
     } catch (const std::exception& e) {
         return Fail("cannot render a " + std::to_string(options.width) + "x" +
                         std::to_string(options.height) + " picture: " + e.what(),

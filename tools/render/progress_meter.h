@@ -5,8 +5,9 @@
 
 namespace render_tool {
 
-// Shows how far a long render has come, on one line of stderr. Quick renders
-// print nothing: the line appears only once a render has run for a while.
+// Shows how far a long still has come, as a bar with the time left on one
+// line of stderr. Quick renders print nothing: the bar appears only once a
+// render has run for two seconds.
 class ProgressMeter {
 public:
     using Clock = std::chrono::steady_clock;

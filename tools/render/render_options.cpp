@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fractal/color_style.h"
+#include "fractal/deep/decimal_text.h"
 #include "fractal/hue_palette.h"
 #include "fractal/routes.h"
 #include "fractal/status_text.h"
@@ -73,24 +74,41 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+// A coordinate with any number of digits: its nearest double, and the text.
+std::optional<double> ParseCoordinate(std::string_view text) {
+    const std::optional<fractal::deep::FloatExp> exact = fractal::deep::ParseDecimal(text);
+    if (!exact) return std::nullopt;
+    // from_chars rounds correctly where the value is in range, so views
+    // within doubles stay exactly what they were.
+    const std::optional<double> rounded = ParseDouble(text);
+    return rounded ? *rounded : exact->ToDouble();
+}
+
 std::string ApplyCenter(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
     const std::size_t comma = v.find(',');
-    const std::optional<double> x = ParseDouble(v.substr(0, comma));
+    const std::optional<double> x = ParseCoordinate(v.substr(0, comma));
     const std::optional<double> y =
-        comma == std::string_view::npos ? std::nullopt : ParseDouble(v.substr(comma + 1));
-    if (!x || !y) return "--center expects X,Y as two finite numbers, got " + Quoted(v);
+        comma == std::string_view::npos ? std::nullopt : ParseCoordinate(v.substr(comma + 1));
+    if (!x || !y) return "--center expects X,Y as two decimal numbers, got " + Quoted(v);
     o.centerX = *x;
     o.centerY = *y;
+    o.centerXText = v.substr(0, comma);
+    o.centerYText = v.substr(comma + 1);
     r.centerGiven = true;
     return {};
 }
 
 std::string ApplyHeight(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
-    const std::optional<double> h = ParseDouble(v);
-    if (!h || *h <= 0.0) return "--height expects a view height above 0, got " + Quoted(v);
-    o.viewHeight = *h;
+    const std::optional<fractal::deep::FloatExp> h = fractal::deep::ParseDecimal(v);
+    if (!h || !(fractal::deep::FloatExp(0.0) < *h) || !std::isfinite(h->ToDouble())) {
+        return "--height expects a view height above 0 (any decimal exponent down to -" +
+               std::to_string(fractal::deep::kMaxDecimalExponent) + "), got " + Quoted(v);
+    }
+    const std::optional<double> rounded = ParseDouble(v);
+    o.viewHeight = rounded ? *rounded : 0.0;
+    o.exactHeight = rounded && *rounded > 0.0 ? fractal::deep::FloatExp(*rounded) : *h;
     r.heightGiven = true;
     return {};
 }
@@ -212,6 +230,18 @@ std::string ApplyRaw(Request& r, std::string_view v) {
     return {};
 }
 
+std::string ApplyCounts(Request& r, std::string_view v) {
+    r.options.countsPath = v;
+    return {};
+}
+
+std::string ApplySamples(Request& r, std::string_view v) {
+    const std::optional<int32_t> n = ParseBounded(v, 1, 2);
+    if (!n) return "--samples expects 1 or 2 (samples per pixel side), got " + Quoted(v);
+    r.options.samplesPerSide = *n;
+    return {};
+}
+
 std::string ApplyFlight(Request& r, std::string_view v) {
     const std::optional<int32_t> n = ParseBounded(v, 1, INT32_MAX);
     if (!n) return "--flight expects a route number from 1, got " + Quoted(v);
@@ -261,9 +291,10 @@ std::string ApplyVerbose(Request& r, std::string_view) {
 static_assert(fractal::kColorStyleCount == 5, "--style's help names five styles");
 static_assert(fractal::kHueCount == 6, "--hue's help says 0-5");
 constexpr OptionSpec kOptions[] = {
-    {"--center", "X,Y", "view centre (default -0.5,0)", ApplyCenter, Scope::Still},
+    {"--center", "X,Y", "view centre, any number of digits (default -0.5,0)", ApplyCenter, Scope::Still},
     {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
-    {"--height", "H", "view height along the imaginary axis (default 3)", ApplyHeight, Scope::Still},
+    {"--height", "H", "view height along the imaginary axis, e.g. 1e-300 (default 3)", ApplyHeight,
+     Scope::Still},
     {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom, Scope::Still},
     {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
     {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there)", ApplyIterations,
@@ -276,6 +307,9 @@ constexpr OptionSpec kOptions[] = {
      ApplyThreads},
     {"--out", "FILE", "write a PNG picture; a flight: FILE.mp4 (H.264) or DIR/ (numbered PNGs)", ApplyOut},
     {"--raw", "FILE", "write the pixel words, 32-bit little-endian, rows top-down", ApplyRaw, Scope::Still},
+    {"--counts", "FILE", "write each sample's smooth iteration count, 32-bit little-endian floats, rows top-down",
+     ApplyCounts, Scope::Still},
+    {"--samples", "N", "samples per pixel side: 2 (2x2, default) or 1", ApplySamples, Scope::Still},
     {"--flight", "N", "render route N's flight as the screen saver flies it (N from 1)", ApplyFlight,
      Scope::Flight},
     {"--fps", "N", "frames per second of a flight, 10 to 240 (default 60)", ApplyFps, Scope::Flight},
@@ -301,6 +335,13 @@ ParseResult Failure(std::string message) {
     return result;
 }
 
+// A double as a decimal text that reads back as the same double.
+std::string ExactText(double x) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, ec == std::errc() ? end : text);
+}
+
 // Aims at route N exactly as the flight does when it is told /route:N: a forced
 // route is never rejected, so this always yields a view. Without a zoom the
 // picture shows the depth where that flight ends.
@@ -310,7 +351,12 @@ void AimAtRoute(Request& r) {
     RenderOptions& o = r.options;
     o.centerX = aim.x;
     o.centerY = aim.y;
-    if (!r.heightGiven) o.viewHeight = 3.0 / route.maxZoom;
+    o.centerXText = ExactText(aim.x);
+    o.centerYText = ExactText(aim.y);
+    if (!r.heightGiven) {
+        o.viewHeight = 3.0 / route.maxZoom;
+        o.exactHeight = fractal::deep::FloatExp(o.viewHeight);
+    }
 }
 
 // Settles the view from the options that describe it; an empty message means
@@ -320,6 +366,7 @@ std::string SettleView(Request& r) {
     if (r.zoom != 0.0 && r.heightGiven) return "--zoom and --height both set the view size: give one";
     if (r.zoom != 0.0) {
         r.options.viewHeight = 3.0 / r.zoom;
+        r.options.exactHeight = fractal::deep::FloatExp(r.options.viewHeight);
         r.heightGiven = true;
     }
     if (r.route == 0) return {};
@@ -411,8 +458,8 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         return result;
     }
     if (std::string error = SettleView(request); !error.empty()) return Failure(error);
-    if (request.options.pngPath.empty() && request.options.rawPath.empty()) {
-        return Failure("no output file: give --out FILE.png and/or --raw FILE");
+    if (request.options.pngPath.empty() && request.options.rawPath.empty() && request.options.countsPath.empty()) {
+        return Failure("no output file: give --out FILE.png, --raw FILE and/or --counts FILE");
     }
     ParseResult result;
     result.options = std::move(request.options);

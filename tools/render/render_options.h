@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fractal/deep/float_exp.h"
 #include "fractal/render_params.h"
 
 namespace render_tool {
@@ -34,7 +35,11 @@ struct FlightOptions {
 struct RenderOptions {
     double centerX = -0.5;
     double centerY = 0.0;
-    double viewHeight = 3.0;
+    // The centre as written, every digit kept, for views past doubles.
+    std::string centerXText = "-0.5";
+    std::string centerYText = "0";
+    double viewHeight = 3.0;     // 0 when the height is below the double range
+    fractal::deep::FloatExp exactHeight = fractal::deep::FloatExp(3.0);  // the height at any exponent
     int32_t width = 1920;
     int32_t height = 1080;
     int32_t iterations = 1000;
@@ -44,6 +49,8 @@ struct RenderOptions {
     int32_t threads = 0;         // 0: the screen saver's count for this machine
     std::string pngPath;         // --out
     std::string rawPath;         // --raw
+    std::string countsPath;      // --counts: the samples' smooth iteration counts
+    int32_t samplesPerSide = 2;  // --samples: 2 (2x2 per pixel) or 1
     FlightOptions flight;        // used when flight.route > 0
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fractal/deep/float_exp.h"
-#include "fractal/deep/mp_real.h"
+#include "fractal/deep/mpfr/mp_real.h"
 
 namespace deep_test {
 

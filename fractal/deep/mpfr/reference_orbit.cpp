@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "fractal/deep/mp_real.h"
+#include "fractal/deep/mpfr/mp_real.h"
 
 namespace fractal::deep {
 
