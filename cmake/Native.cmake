@@ -44,7 +44,7 @@ if(ORBELLE_BENCH AND NOT ORBELLE_SANITIZE)
   file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
   if(BENCH_SOURCES)
     add_executable(orbelle_bench ${BENCH_SOURCES})
-    target_link_libraries(orbelle_bench PRIVATE orbelle_core benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(orbelle_bench PRIVATE orbelle_deep benchmark::benchmark benchmark::benchmark_main)
   endif()
 endif()
 
