@@ -24,10 +24,10 @@ endif()
 
 find_package(PNG REQUIRED)
 # The tool's portable logic, shared by the tool and its tests.
-add_library(render_tool_options STATIC tools/render/render_options.cpp tools/render/flight_timeline.cpp)
+add_library(render_tool_options STATIC tools/render/render_options.cpp tools/render/flight_timeline.cpp tools/render/deep_flight_path.cpp)
 target_link_libraries(render_tool_options PUBLIC orbelle_core)
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
-list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_win32|render_options|flight_timeline)\\.cpp$")
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_win32|render_options|flight_timeline|deep_flight_path)\\.cpp$")
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
 target_link_libraries(orbelle-render PRIVATE render_tool_options orbelle_deep PNG::PNG)
 

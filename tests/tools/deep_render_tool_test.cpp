@@ -125,4 +125,26 @@ TEST_F(DeepRenderToolTest, HeightsPastTheDoubleRangeAndBadNumbersAreTold) {
     EXPECT_FALSE(fs::exists(PathOf("bad.counts")));
 }
 
+// A zoom to 1e-40: the kernel while doubles resolve, then perturbation, and
+// the deepest frame shows detail, not blocks.
+TEST_F(DeepRenderToolTest, DeepFlightsSwitchToPerturbationAndStaySharp) {
+    const std::string re = "0.00000000000000015200609467559407569035954486455407";
+    const std::string im = "1.00000000000000035755844194774754648080342670642929";
+    const ToolRun run = Run("--flight-to " + re + "," + im + " --depth 1e-31 --seconds 1 --fps 12 --size 96x54 "
+                            "--iterations 4000 --verbose --threads 2 --out " + PathOf("zoom") + "/");
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    EXPECT_NE(run.outputText.find("frames=12 "), std::string::npos) << run.outputText;
+    EXPECT_NE(run.outputText.find("frame=0 height=3.0000e+0 iterations=1000 path=kernel"), std::string::npos)
+        << run.outputText;
+    EXPECT_NE(run.outputText.find("frame=11 height=1.0000e-31 iterations=4000 path=perturbation"), std::string::npos)
+        << run.outputText;
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> last = ReadPng(PathOf("zoom/frame_00011.png"), width, height);
+    ASSERT_EQ(last.size(), 96u * 54u);
+    int32_t sameAsLeft = 0;
+    for (std::size_t i = 1; i < last.size(); ++i) sameAsLeft += last[i] == last[i - 1];
+    EXPECT_LT(sameAsLeft, 96 * 54 / 2);
+    EXPECT_FALSE(fs::exists(PathOf("zoom/frame_00012.png")));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,23 @@ TEST(RenderOptionsTest, FlightDefaultsAndOverrides) {
     EXPECT_EQ(g.output, FlightOutput::PngFolder);  // PNGs may have odd sizes
 }
 
+TEST(RenderOptionsTest, DeepFlightKeepsTheDigitsOfItsPoint) {
+    const std::string x = "-0.7436438870371587077806454349369";
+    const ParseResult r = Parse({"--flight-to", x + ",1e-40", "--depth", "1e-3000", "--seconds", "10", "--iterations",
+                                 "50000", "--size", "1280x720", "--out", "zoom.mp4"});
+    ASSERT_TRUE(r.options) << r.error;
+    const DeepFlightOptions& deep = r.options->deepFlight;
+    EXPECT_TRUE(deep.active);
+    EXPECT_TRUE(r.options->IsFlight());
+    EXPECT_EQ(deep.targetXText, x);
+    EXPECT_EQ(deep.targetYText, "1e-40");
+    EXPECT_DOUBLE_EQ(deep.targetX, -0.7436438870371587);
+    EXPECT_DOUBLE_EQ(deep.targetY, 1e-40);
+    EXPECT_NEAR(std::log10(deep.depth.Mantissa()) + deep.depth.Exponent() * std::log10(2.0), -3000.0, 1e-9);
+    EXPECT_EQ(deep.iterations, 50000);
+    EXPECT_EQ(r.options->flight.output, FlightOutput::Video);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* expectedText;  // a piece of the one-line message
@@ -166,7 +184,7 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--phase", "-0.1", "--out", "a.png"}, "--phase"},
         {{"--threads", "0", "--out", "a.png"}, "--threads"},
         {{"--out"}, "--out needs a value"},
-        {{"--depth", "2", "--out", "a.png"}, "unknown argument '--depth'"},
+        {{"--deepness", "2", "--out", "a.png"}, "unknown argument '--deepness'"},
         {{"--route", "0", "--out", "a.png"}, "--route expects a route number from 1, got '0'"},
         {{"--route", "-3", "--out", "a.png"}, "--route"},
         {{"--route", "2.5", "--out", "a.png"}, "--route"},
@@ -195,6 +213,20 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--flight", "28", "--seconds", "0", "--out", "v.mp4"}, "--seconds"},
         {{"--flight", "28", "--seed", "4294967296", "--out", "v.mp4"}, "--seed"},
         {{"--flight", "28", "--crf", "52", "--out", "v.mp4"}, "--crf"},
+        // A deep flight needs its point, depth and length, and takes no seed.
+        {{"--flight-to", "0,1", "--seconds", "2", "--out", "v.mp4"}, "--flight-to needs --depth"},
+        {{"--flight-to", "0,1", "--depth", "1e-50", "--out", "v.mp4"}, "--flight-to needs --seconds"},
+        {{"--flight-to", "0,1", "--depth", "1e-50", "--seconds", "1", "--seed", "3", "--out", "v.mp4"},
+         "--seed does not apply to a --flight-to"},
+        {{"--flight-to", "0,1", "--depth", "1e-50", "--seconds", "1", "--center", "0,0", "--out", "v.mp4"},
+         "--center does not apply to a --flight-to"},
+        {{"--flight", "3", "--flight-to", "0,1", "--depth", "1e-9", "--seconds", "1", "--out", "v.mp4"},
+         "two kinds of flight"},
+        {{"--flight-to", "0,1x", "--depth", "1e-50", "--seconds", "1", "--out", "v.mp4"}, "--flight-to expects X,Y"},
+        {{"--flight-to", "0,1", "--depth", "5", "--seconds", "1", "--out", "v.mp4"}, "--depth expects"},
+        {{"--flight-to", "0,1", "--depth", "1e-50", "--seconds", "1"}, "no output"},
+        {{"--depth", "1e-5", "--out", "a.png"}, "--depth applies only to a --flight-to"},
+        {{"--flight", "28", "--depth", "1e-5", "--out", "v.mp4"}, "--depth does not apply to a --flight"},
     };
     for (const BadCase& c : cases) {
         const ParseResult r = Parse(c.args);

@@ -20,6 +20,7 @@
 #include "engine/pixel_view.h"
 #include "engine/stop_signal.h"
 #include "fractal/render_strategy.h"
+#include "tools/render/deep_flight_render.h"
 #include "tools/render/deep_orbit.h"
 #include "tools/render/flight_render.h"
 #include "tools/render/png_folder_sink.h"
@@ -85,7 +86,7 @@ std::optional<render_tool::SampleGrid> RenderDeepSamples(const render_tool::Rend
         [&](int32_t row, float* smooth, float* stripe, float* tia) {
             renderer.IterateSampleRow(row, smooth, stripe, tia);
         },
-        WorkerThreads(options), grid, progress);
+        WorkerThreads(options), grid, &progress);
     return grid;
 }
 
@@ -99,7 +100,7 @@ render_tool::SampleGrid RenderKernelSamples(const render_tool::RenderOptions& op
         [&](int32_t row, float* smooth, float* stripe, float* tia) {
             fractal::IterateSampleRow(params, row, grid.cols, grid.rows, smooth, stripe, tia);
         },
-        WorkerThreads(options), grid, progress);
+        WorkerThreads(options), grid, &progress);
     return grid;
 }
 
@@ -185,12 +186,75 @@ std::unique_ptr<render_tool::FrameSink> OpenFlightSink(const render_tool::Render
     return sink;
 }
 
+// Ends a flight's run: the sink completed, or the reason it was not.
+int FinishFlight(render_tool::FlightResult result, std::unique_ptr<render_tool::FrameSink> sink,
+                 const render_tool::RenderOptions& options) {
+    if (result == render_tool::FlightResult::Interrupted) {
+        sink.reset();  // clears away the partial output
+        return Fail("interrupted; '" + options.flight.outPath + "' was not completed", kExitInterrupted);
+    }
+    if (result == render_tool::FlightResult::SinkFailed || !sink->Finish()) return Fail(sink->Error(), kExitFailure);
+    return 0;
+}
+
+int32_t FlightThreads(const render_tool::RenderOptions& options) {
+    return options.threads > 0 ? options.threads
+                               : std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+}
+
+render_tool::DeepFlightRun DeepFlightRunFor(const render_tool::RenderOptions& options) {
+    const render_tool::DeepFlightOptions& deep = options.deepFlight;
+    render_tool::DeepFlightRun run;
+    run.setup.targetRe = deep.targetXText;
+    run.setup.targetIm = deep.targetYText;
+    run.setup.targetX = deep.targetX;
+    run.setup.targetY = deep.targetY;
+    run.setup.depth = deep.depth;
+    run.setup.finalIterations = deep.iterations ? *deep.iterations : render_tool::DeepFlightIterations(deep.depth);
+    run.setup.frameCount = std::max<int64_t>(1, std::llround(options.flight.seconds * options.flight.fps));
+    run.width = options.width;
+    run.height = options.height;
+    run.threads = FlightThreads(options);
+    run.colorStyle = options.colorStyle;
+    run.hueIndex = options.hueIndex;
+    run.colorPhase = static_cast<float>(options.colorPhase);
+    run.viewLog = options.flight.verbose ? stdout : nullptr;
+    return run;
+}
+
+int RunDeepFlight(const render_tool::RenderOptions& options) {
+    const render_tool::DeepFlightRun run = DeepFlightRunFor(options);
+    std::optional<fractal::deep::ReferenceOrbit> orbit;
+    if (render_tool::DeepFlightNeedsOrbit(run)) {
+        std::string error;
+        orbit = render_tool::ComputeDeepReference(run.setup.targetRe, run.setup.targetIm, run.setup.depth,
+                                                  run.setup.finalIterations, error);
+        if (!orbit) return Fail(error, kExitFailure);
+    }
+    int exitCode = 0;
+    wsse::CatchStopSignals();
+    std::unique_ptr<render_tool::FrameSink> sink = OpenFlightSink(options, exitCode);
+    if (!sink) return exitCode;
+    std::printf("frames=%lld fps=%d size=%dx%d threads=%d iterations=%d\n",
+                static_cast<long long>(run.setup.frameCount), options.flight.fps, run.width, run.height, run.threads,
+                run.setup.finalIterations);
+    std::fflush(stdout);
+    render_tool::FrameProgress progress(run.setup.frameCount, stderr, isatty(fileno(stderr)) != 0,
+                                        render_tool::FrameProgress::Clock::now());
+    render_tool::FlightResult result = render_tool::FlightResult::Done;
+    try {
+        result = render_tool::RenderDeepFlight(run, orbit ? &*orbit : nullptr, *sink, progress);
+    } catch (const std::exception& e) {
+        return Fail(std::string("cannot render the flight: ") + e.what(), kExitFailure);
+    }
+    return FinishFlight(result, std::move(sink), options);
+}
+
 int RunFlight(const render_tool::RenderOptions& options) {
     render_tool::FlightRun run;
     run.setup = FlightSetupFor(options);
     run.frameCount = FlightFrameCount(options.flight, run.setup);
-    run.threads = options.threads > 0 ? options.threads
-                                      : std::max<int32_t>(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    run.threads = FlightThreads(options);
     run.viewLog = options.flight.verbose ? stdout : nullptr;
 
     int exitCode = 0;
@@ -210,12 +274,7 @@ int RunFlight(const render_tool::RenderOptions& options) {
     } catch (const std::exception& e) {
         return Fail(std::string("cannot render the flight: ") + e.what(), kExitFailure);
     }
-    if (result == render_tool::FlightResult::Interrupted) {
-        sink.reset();  // clears away the partial output
-        return Fail("interrupted; '" + options.flight.outPath + "' was not completed", kExitInterrupted);
-    }
-    if (result == render_tool::FlightResult::SinkFailed || !sink->Finish()) return Fail(sink->Error(), kExitFailure);
-    return 0;
+    return FinishFlight(result, std::move(sink), options);
 }
 
 }  // namespace
@@ -230,5 +289,6 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) return Fail(parsed.error + " (see --help)", kExitUsage);
     if (parsed.options->flight.route > 0) return RunFlight(*parsed.options);
+    if (parsed.options->deepFlight.active) return RunDeepFlight(*parsed.options);
     return Render(*parsed.options);
 }

@@ -28,20 +28,27 @@ struct Request {
     bool iterationsGiven = false;
     bool styleGiven = false;
     bool hueGiven = false;
+    bool depthGiven = false;
 };
 
 // An empty message means the value was taken.
 using Apply = std::string (*)(Request&, std::string_view);
 
-// Which kind of run an option belongs to.
-enum class Scope { Any, Still, Flight };
+// Which kinds of run an option belongs to.
+enum Scope : unsigned {
+    Still = 1,
+    RouteFlight = 2,  // --flight N
+    DeepFlight = 4,   // --flight-to X,Y
+    Flight = RouteFlight | DeepFlight,
+    Any = Still | Flight,
+};
 
 struct OptionSpec {
     std::string_view name;
     std::string_view value;   // empty: a switch that takes no value
     std::string_view help;
     Apply apply;
-    Scope scope = Scope::Any;
+    unsigned scope = Scope::Any;
 };
 
 std::optional<double> ParseDouble(std::string_view text) {
@@ -84,18 +91,46 @@ std::optional<double> ParseCoordinate(std::string_view text) {
     return rounded ? *rounded : exact->ToDouble();
 }
 
+// A point X,Y with any number of digits; false if it is not two decimal numbers.
+bool ParsePoint(std::string_view v, double& x, double& y, std::string& xText, std::string& yText) {
+    const std::size_t comma = v.find(',');
+    if (comma == std::string_view::npos) return false;
+    const std::optional<double> px = ParseCoordinate(v.substr(0, comma));
+    const std::optional<double> py = ParseCoordinate(v.substr(comma + 1));
+    if (!px || !py) return false;
+    x = *px;
+    y = *py;
+    xText = v.substr(0, comma);
+    yText = v.substr(comma + 1);
+    return true;
+}
+
 std::string ApplyCenter(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
-    const std::size_t comma = v.find(',');
-    const std::optional<double> x = ParseCoordinate(v.substr(0, comma));
-    const std::optional<double> y =
-        comma == std::string_view::npos ? std::nullopt : ParseCoordinate(v.substr(comma + 1));
-    if (!x || !y) return "--center expects X,Y as two decimal numbers, got " + Quoted(v);
-    o.centerX = *x;
-    o.centerY = *y;
-    o.centerXText = v.substr(0, comma);
-    o.centerYText = v.substr(comma + 1);
+    if (!ParsePoint(v, o.centerX, o.centerY, o.centerXText, o.centerYText)) {
+        return "--center expects X,Y as two decimal numbers, got " + Quoted(v);
+    }
     r.centerGiven = true;
+    return {};
+}
+
+std::string ApplyFlightTo(Request& r, std::string_view v) {
+    DeepFlightOptions& d = r.options.deepFlight;
+    if (!ParsePoint(v, d.targetX, d.targetY, d.targetXText, d.targetYText)) {
+        return "--flight-to expects X,Y as two decimal numbers, got " + Quoted(v);
+    }
+    d.active = true;
+    return {};
+}
+
+std::string ApplyDepth(Request& r, std::string_view v) {
+    const std::optional<fractal::deep::FloatExp> h = fractal::deep::ParseDecimal(v);
+    // Deeper than the whole set, and no deeper than the heights a still takes.
+    if (!h || !(*h < fractal::deep::FloatExp(3.0)) || !(fractal::deep::FloatExp(0.0) < *h)) {
+        return "--depth expects the last view height, above 0 and below 3 (e.g. 1e-50), got " + Quoted(v);
+    }
+    r.options.deepFlight.depth = *h;
+    r.depthGiven = true;
     return {};
 }
 
@@ -297,12 +332,12 @@ constexpr OptionSpec kOptions[] = {
      Scope::Still},
     {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom, Scope::Still},
     {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
-    {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there)", ApplyIterations,
-     Scope::Still},
+    {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there; a deep flight: its last)",
+     ApplyIterations, Scope::Still | Scope::DeepFlight},
     {"--style", "S", "0-4 or smooth, contour, stripe, tia, classic (default smooth; a flight: the route's)",
      ApplyStyleOption},
     {"--hue", "0-5", "hue (default 0; a flight: the route's)", ApplyHue},
-    {"--phase", "T", "colour phase in turns, from 0 (default 0)", ApplyPhase, Scope::Still},
+    {"--phase", "T", "colour phase in turns, from 0 (default 0)", ApplyPhase, Scope::Still | Scope::DeepFlight},
     {"--threads", "N", "worker threads (default: as the screen saver uses here; a flight: every core)",
      ApplyThreads},
     {"--out", "FILE", "write a PNG picture; a flight: FILE.mp4 (H.264) or DIR/ (numbered PNGs)", ApplyOut},
@@ -311,12 +346,15 @@ constexpr OptionSpec kOptions[] = {
      ApplyCounts, Scope::Still},
     {"--samples", "N", "samples per pixel side: 2 (2x2, default) or 1", ApplySamples, Scope::Still},
     {"--flight", "N", "render route N's flight as the screen saver flies it (N from 1)", ApplyFlight,
-     Scope::Flight},
+     Scope::RouteFlight},
+    {"--flight-to", "X,Y", "render a zoom from the whole set down to the point X,Y (any number of digits)",
+     ApplyFlightTo, Scope::DeepFlight},
+    {"--depth", "H", "the view height a --flight-to ends at, e.g. 1e-50", ApplyDepth, Scope::DeepFlight},
     {"--fps", "N", "frames per second of a flight, 10 to 240 (default 60)", ApplyFps, Scope::Flight},
     {"--seconds", "S", "length of a flight (default: until the route has faded out)", ApplySeconds,
      Scope::Flight},
     {"--seed", "N", "random seed of a flight, 0 to 4294967295 (default: a new one, printed)", ApplySeed,
-     Scope::Flight},
+     Scope::RouteFlight},
     {"--crf", "N", "H.264 quality of a flight's MP4, 0 (best) to 51 (default 20)", ApplyCrf, Scope::Flight},
     {"--verbose", "", "print each frame's view (centre, height, iterations, style, hue, phase, level)",
      ApplyVerbose, Scope::Flight},
@@ -377,10 +415,14 @@ std::string SettleView(Request& r) {
 }
 
 // The options given must all belong to the kind of run they ask for.
-std::string CheckScopes(const std::vector<const OptionSpec*>& given, bool flight) {
+std::string CheckScopes(const std::vector<const OptionSpec*>& given, Scope run) {
     for (const OptionSpec* spec : given) {
-        if (flight && spec->scope == Scope::Still) return std::string(spec->name) + " does not apply to a --flight";
-        if (!flight && spec->scope == Scope::Flight) return std::string(spec->name) + " applies only to a --flight N";
+        if ((spec->scope & run) != 0) continue;
+        const std::string name(spec->name);
+        if (run == Scope::Still) {
+            return name + ((spec->scope & Scope::RouteFlight) ? " applies only to a --flight N" : " applies only to a --flight-to");
+        }
+        return name + (run == Scope::RouteFlight ? " does not apply to a --flight" : " does not apply to a --flight-to");
     }
     return {};
 }
@@ -449,9 +491,19 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
         if (std::string error = spec->apply(request, value); !error.empty()) return Failure(error);
         given.push_back(spec);
     }
-    const bool flight = request.options.flight.route > 0;
-    if (std::string error = CheckScopes(given, flight); !error.empty()) return Failure(error);
-    if (flight) {
+    if (request.options.flight.route > 0 && request.options.deepFlight.active) {
+        return Failure("--flight and --flight-to are two kinds of flight: give one");
+    }
+    const Scope run = request.options.flight.route > 0 ? Scope::RouteFlight
+                      : request.options.deepFlight.active ? Scope::DeepFlight
+                                                          : Scope::Still;
+    if (std::string error = CheckScopes(given, run); !error.empty()) return Failure(error);
+    if (run == Scope::DeepFlight) {
+        if (!request.depthGiven) return Failure("--flight-to needs --depth H, the height it ends at");
+        if (request.options.flight.seconds <= 0.0) return Failure("--flight-to needs --seconds S, its length");
+        if (request.iterationsGiven) request.options.deepFlight.iterations = request.options.iterations;
+    }
+    if (run != Scope::Still) {
         if (std::string error = SettleFlight(request); !error.empty()) return Failure(error);
         ParseResult result;
         result.options = std::move(request.options);
@@ -468,8 +520,9 @@ ParseResult ParseRenderOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     std::string text =
-        "usage: orbelle-render [options] --out FILE.png | --raw FILE\n"
+        "usage: orbelle-render [options] --out FILE.png | --raw FILE | --counts FILE\n"
         "       orbelle-render --flight N [options] --out FILE.mp4 | --out DIR/\n"
+        "       orbelle-render --flight-to X,Y --depth H --seconds S [options] --out FILE.mp4 | --out DIR/\n"
         "Renders one view of the Mandelbrot set as the screen saver does, or a route's\n"
         "whole flight as a video (through ffmpeg) or as numbered PNG pictures.\n";
     for (const OptionSpec& spec : kOptions) {
@@ -481,7 +534,9 @@ std::string UsageText() {
         "A --route view goes as deep as that route's flight (3 / its maxZoom) unless\n"
         "--zoom or --height says otherwise. --route and --center, or --zoom and --height,\n"
         "cannot be combined. A flight takes its views from the flight itself: --center,\n"
-        "--route, --height, --zoom, --iterations, --phase and --raw do not apply to it.\n";
+        "--route, --height, --zoom, --iterations, --phase and --raw do not apply to it.\n"
+        "Views past the precision of doubles (about 1e-13 high at 1080p) render by\n"
+        "perturbation against one reference orbit in multiple precision.\n";
     return text;
 }
 

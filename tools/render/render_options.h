@@ -32,6 +32,16 @@ struct FlightOptions {
     std::string outPath;
 };
 
+// A deep flight (--flight-to X,Y --depth H): a zoom from the whole set down
+// to the point, every frame in full, past doubles by perturbation.
+struct DeepFlightOptions {
+    bool active = false;
+    std::string targetXText, targetYText;  // every digit kept
+    double targetX = 0.0, targetY = 0.0;
+    fractal::deep::FloatExp depth;
+    std::optional<int32_t> iterations;     // --iterations: the last frame's limit
+};
+
 struct RenderOptions {
     double centerX = -0.5;
     double centerY = 0.0;
@@ -51,7 +61,10 @@ struct RenderOptions {
     std::string rawPath;         // --raw
     std::string countsPath;      // --counts: the samples' smooth iteration counts
     int32_t samplesPerSide = 2;  // --samples: 2 (2x2 per pixel) or 1
-    FlightOptions flight;        // used when flight.route > 0
+    FlightOptions flight;        // used when flight.route > 0, and for the output of a deep flight
+    DeepFlightOptions deepFlight;
+
+    bool IsFlight() const { return flight.route > 0 || deepFlight.active; }
 };
 
 // Either options to render with, a request for help, or a one-line error.

@@ -17,7 +17,7 @@ SampleGrid::SampleGrid(int32_t columns, int32_t sampleRows)
       stripeAvg(smoothIter.size()),
       tiaAvg(smoothIter.size()) {}
 
-void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter& progress) {
+void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter* progress) {
     std::atomic<int32_t> nextRow{0}, rowsDone{0};
     const auto work = [&] {
         for (int32_t row = nextRow++; row < grid.rows; row = nextRow++) {
@@ -29,12 +29,12 @@ void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& 
     {
         std::vector<std::jthread> workers;
         for (int32_t i = 0; i < std::max(threads, 1); ++i) workers.emplace_back(work);
-        while (rowsDone.load() < grid.rows) {
+        while (progress != nullptr && rowsDone.load() < grid.rows) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            progress.Update(rowsDone.load(), ProgressMeter::Clock::now());
+            progress->Update(rowsDone.load(), ProgressMeter::Clock::now());
         }
     }
-    progress.Finish(ProgressMeter::Clock::now());
+    if (progress != nullptr) progress->Finish(ProgressMeter::Clock::now());
 }
 
 void ShadeSampleGrid(const SampleGrid& grid, int32_t samplesPerSide, const fractal::RenderParams& params,

@@ -24,8 +24,9 @@ struct SampleGrid {
     SampleGrid(int32_t columns, int32_t sampleRows);
 };
 
-// Fills every row of the grid on `threads` workers, reporting progress by rows.
-void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter& progress);
+// Fills every row of the grid on `threads` workers, reporting progress by
+// rows unless `progress` is null.
+void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter* progress);
 
 // Shades the grid into the picture: samplesPerSide 2 averages each pixel's
 // 2x2 samples as the screen saver does, 1 shades one sample per pixel.
