@@ -25,9 +25,12 @@ struct BlaStep {
 template <class T>
 class BlaTable {
 public:
-    // Single steps are valid while z^2 stays below the rounding of 2 Z z:
-    // |z| < kEpsilon |2 Z|.
-    static constexpr double kEpsilon = 0x1p-53;
+    // Single steps are valid while the z^2 they drop stays below 2^-30 of
+    // the 2 Z z they keep: |z| < kEpsilon |2 Z|. Against samples iterated in
+    // full precision that changes no escape index in the tests, and it skips
+    // three times as many iterations per step as 2^-53 (the rounding of a
+    // double) does.
+    static constexpr double kEpsilon = 0x1p-30;
 
     // A table for samples whose |c| is at most cMax.
     BlaTable(const ReferenceOrbit& orbit, const T& cMax) {
@@ -37,22 +40,30 @@ public:
 
     // The longest step from reference index m (1 and up) that is valid at
     // |z|^2 = zNormSquared and runs at most `room` iterations; null if none.
-    // Steps at level k start where (m - 1) is a multiple of 2^k.
+    // Steps at level k start where (m - 1) is a multiple of 2^k. A step's
+    // radius is at most that of its first half, so a step valid at level k is
+    // valid at every level below: the longest is found by bisection.
     const BlaStep<T>* Find(int32_t m, const T& zNormSquared, int64_t room, int32_t& length) const {
         const uint32_t offset = static_cast<uint32_t>(m - 1);
-        int32_t level = offset == 0 ? static_cast<int32_t>(levels_.size()) - 1
-                                    : std::min<int32_t>(std::countr_zero(offset), static_cast<int32_t>(levels_.size()) - 1);
-        for (; level >= 0; --level) {
-            const int64_t steps = int64_t{1} << level;
+        const int32_t top = static_cast<int32_t>(levels_.size()) - 1;
+        const auto valid = [&](int32_t level) {
             const std::size_t j = offset >> level;
-            if (steps > room || j >= levels_[level].size()) continue;
-            const BlaStep<T>& step = levels_[level][j];
-            if (zNormSquared < step.radiusSquared) {
-                length = static_cast<int32_t>(steps);
-                return &step;
+            return (int64_t{1} << level) <= room && j < levels_[level].size() &&
+                   zNormSquared < levels_[level][j].radiusSquared;
+        };
+        int32_t low = -1;  // the longest level known valid
+        int32_t high = offset == 0 ? top : std::min<int32_t>(std::countr_zero(offset), top);  // the longest to try
+        while (low < high) {
+            const int32_t middle = (low + high + 1) / 2;
+            if (valid(middle)) {
+                low = middle;
+            } else {
+                high = middle - 1;
             }
         }
-        return nullptr;
+        if (low < 0) return nullptr;
+        length = 1 << low;
+        return &levels_[low][offset >> low];
     }
 
     int32_t LevelCount() const { return static_cast<int32_t>(levels_.size()); }
