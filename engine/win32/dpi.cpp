@@ -38,6 +38,23 @@ const ThemeFunctions* Theme() {
     });
 }
 
+// A theme's data, closed by its owner.
+class ThemeData {
+public:
+    ThemeData(const ThemeFunctions& theme, HWND window, UINT dpi)
+        : theme_(theme), data_(theme.openForDpi(window, L"BUTTON", dpi)) {}
+    ~ThemeData() {
+        if (data_) theme_.close(data_);
+    }
+    ThemeData(const ThemeData&) = delete;
+    ThemeData& operator=(const ThemeData&) = delete;
+    HANDLE Get() const { return data_; }
+
+private:
+    const ThemeFunctions& theme_;
+    HANDLE data_;
+};
+
 }  // namespace
 
 void MakeProcessDpiAware() {
@@ -70,11 +87,12 @@ int MetricForDpi(int index, UINT dpi) {
 int CheckBoxGlyphWidth(HWND button, UINT dpi) {
     const ThemeFunctions* theme = Theme();
     if (theme && theme->isActive()) {
-        if (HANDLE data = theme->openForDpi(button, L"BUTTON", dpi)) {
-            SIZE size{};
-            const HRESULT got = theme->partSize(data, nullptr, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &size);
-            theme->close(data);
-            if (SUCCEEDED(got) && size.cx > 0) return size.cx;
+        const ThemeData data(*theme, button, dpi);
+        SIZE size{};
+        if (data.Get() &&
+            SUCCEEDED(theme->partSize(data.Get(), nullptr, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &size)) &&
+            size.cx > 0) {
+            return size.cx;
         }
     }
     return MulDiv(13, static_cast<int>(dpi), 96);
@@ -96,6 +114,11 @@ void TakeOverDialogDpiChanges(HWND dialog) {
 void NoteDialogLayout(HWND dialog, UINT dpi, HFONT font) {
     SetPropW(dialog, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
     SetPropW(dialog, kFontProperty, font);
+}
+
+void ForgetDialogLayout(HWND dialog) {
+    RemovePropW(dialog, kDpiProperty);
+    RemovePropW(dialog, kFontProperty);
 }
 
 DialogBaseUnits BaseUnitsOf(HWND dialog) {

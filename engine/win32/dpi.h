@@ -32,6 +32,9 @@ void TakeOverDialogDpiChanges(HWND dialog);
 // measured with; the dialog owns the font and keeps it for its lifetime.
 void NoteDialogLayout(HWND dialog, UINT dpi, HFONT font);
 
+// Removes what NoteDialogLayout noted; the dialog calls it as it is destroyed.
+void ForgetDialogLayout(HWND dialog);
+
 // The base units of a dialog's font (the noted one, else the dialog's own).
 DialogBaseUnits BaseUnitsOf(HWND dialog);
 

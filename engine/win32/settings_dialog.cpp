@@ -390,6 +390,8 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_DPICHANGED: OnDpiChanged(dialog, ctx, wParam, lParam); return TRUE;
     case WM_SYSCOLORCHANGE: OnSystemColoursChanged(dialog); return FALSE;
     case WM_CLOSE: EndDialog(dialog, IDCANCEL); return TRUE;
+    // The noted font goes with the dialog's context: no property may outlive it.
+    case WM_DESTROY: ForgetDialogLayout(dialog); return FALSE;
     case UpdateResultMessage: OnUpdateResult(dialog, wParam, lParam, ctx); return TRUE;
     }
     return FALSE;

@@ -10,10 +10,8 @@ extern "C" {
 #include <csetjmp>
 #include <cstdarg>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +20,6 @@ extern "C" {
 
 namespace wsse {
 namespace {
-
-std::string ReadWholeFile(const char* path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct PciCleaner {
     void operator()(pci_access* access) const { pci_cleanup(access); }
@@ -47,8 +38,8 @@ std::optional<PciDeviceIds> FirstDisplayController() {
     std::sort(devices.begin(), devices.end());
     for (const std::filesystem::path& device : devices) {
         const std::optional<PciDeviceIds> ids =
-            PciDeviceIdsFromSysfs(ReadWholeFile((device / "class").c_str()), ReadWholeFile((device / "vendor").c_str()),
-                                  ReadWholeFile((device / "device").c_str()));
+            PciDeviceIdsFromSysfs(ReadWholeFile(device / "class"), ReadWholeFile(device / "vendor"),
+                                  ReadWholeFile(device / "device"));
         if (ids && IsDisplayController(ids->classCode)) return ids;
     }
     return std::nullopt;

@@ -3,9 +3,17 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 
 namespace wsse {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 std::string CpuModelName(std::string_view cpuinfo) {
     std::istringstream lines{std::string(cpuinfo)};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,9 @@
 #include "engine/usage_sampling.h"
 
 namespace wsse {
+
+// A whole file's text (a /proc or /sys file); empty if it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The first "model name" of /proc/cpuinfo's text; empty when there is none.
 std::string CpuModelName(std::string_view cpuinfo);

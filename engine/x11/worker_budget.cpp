@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/x11/proc_text.h"
 
 namespace wsse {
 namespace {
@@ -29,13 +29,6 @@ std::optional<int64_t> WholeNumber(std::string_view text) {
 std::optional<double> QuotaOverPeriod(std::optional<int64_t> quota, std::optional<int64_t> period) {
     if (!quota || !period || *quota <= 0 || *period <= 0) return std::nullopt;
     return static_cast<double>(*quota) / static_cast<double>(*period);
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Whether a comma-separated list ("cpu,cpuacct") names the controller.
