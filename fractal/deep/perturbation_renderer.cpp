@@ -3,8 +3,10 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "fractal/color_style.h"
+#include "fractal/deep/perturbation_lanes.h"
 #include "fractal/kernel_shared.h"
 #include "fractal/orbit_math.h"
 #include "fractal/simd_scalar.h"
@@ -49,6 +51,12 @@ class PerturbationRenderer::Impl {
 public:
     virtual ~Impl() = default;
     virtual SampleEnd Iterate(int32_t col, int32_t row, const kernel::SampleOutputs* out) const = 0;
+    // A whole sample row; returns the steps taken.
+    virtual int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const {
+        int64_t steps = 0;
+        for (int32_t col = 0; col < cols; ++col) steps += Iterate(col, row, &out).steps;
+        return steps;
+    }
     virtual bool UsesFloatExp() const = 0;
 };
 
@@ -83,6 +91,28 @@ public:
     }
 
     bool UsesFloatExp() const override { return std::is_same_v<T, FloatExp>; }
+
+    // Rows of single steps in doubles go four samples at a time.
+    int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const override {
+        if constexpr (std::is_same_v<T, double>) {
+            if (!table_) {
+                std::vector<double> deltaRe(static_cast<std::size_t>(cols));
+                for (int32_t col = 0; col < cols; ++col) deltaRe[col] = DeltaAt(col, row).re;
+                LaneRow lanes;
+                lanes.orbit = frame_.orbit;
+                lanes.deltaRe = deltaRe.data();
+                lanes.deltaIm = DeltaAt(0, row).im;
+                lanes.cols = cols;
+                lanes.maxIterations = frame_.maxIterations;
+                lanes.bailoutSquared = frame_.bailoutRadius * frame_.bailoutRadius;
+                lanes.sum = sum_;
+                lanes.referenceRe = frame_.referenceRe;
+                lanes.referenceIm = frame_.referenceIm;
+                return IterateRowInLanes(lanes, out);
+            }
+        }
+        return Impl::IterateRow(row, cols, out);
+    }
 
 private:
     // The sample's delta from the reference point, placed as the double
@@ -138,9 +168,7 @@ PerturbationRenderer::~PerturbationRenderer() = default;
 int64_t PerturbationRenderer::IterateSampleRow(int32_t sampleRow, float* smoothIter, float* stripeAvg,
                                                float* tiaAvg) const {
     const kernel::SampleOutputs out{smoothIter, stripeAvg, tiaAvg};
-    int64_t steps = 0;
-    for (int32_t col = 0; col < sampleCols_; ++col) steps += impl_->Iterate(col, sampleRow, &out).steps;
-    return steps;
+    return impl_->IterateRow(sampleRow, sampleCols_, out);
 }
 
 SampleEnd PerturbationRenderer::IterateSample(int32_t sampleCol, int32_t sampleRow) const {

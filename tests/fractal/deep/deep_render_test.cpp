@@ -5,12 +5,14 @@
 // a few hundred iterations to the limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fractal/deep/decimal_text.h"
 #include "fractal/deep/perturbation_renderer.h"
+#include "fractal/smooth_count.h"
 #include "tests/fractal/deep/brute_force.h"
 
 namespace {
@@ -54,38 +56,82 @@ struct Comparison {
 
 class DeepAgainstBruteForce : public testing::TestWithParam<DeepCase> {};
 
+// The frame of a case, with or without the approximation table.
+DeepFrame FrameOf(const DeepCase& c, const ReferenceOrbit& orbit, const FloatExp& height, bool approximate) {
+    DeepFrame frame;
+    frame.orbit = &orbit;
+    frame.viewHeight = height;
+    frame.aspectRatio = static_cast<float>(c.cols) / c.rows;
+    frame.maxIterations = c.maxIterations;
+    frame.useApproximation = approximate;
+    return frame;
+}
+
 TEST_P(DeepAgainstBruteForce, IterationCountsMatchForAlmostEverySample) {
     const DeepCase& c = GetParam();
     const deep_test::DeepTestView view{c.re, c.im, *ParseDecimal(c.height), c.cols, c.rows, c.maxIterations};
     const int64_t bits = fractal::deep::ReferencePrecisionBits(view.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(c.re, c.im, bits, c.maxIterations, 256.0);
-    DeepFrame frame;
-    frame.orbit = &orbit;
-    frame.viewHeight = view.height;
-    frame.aspectRatio = static_cast<float>(c.cols) / c.rows;
-    frame.maxIterations = c.maxIterations;
-    const PerturbationRenderer renderer(frame, c.cols, c.rows);
-    ASSERT_EQ(renderer.UsesFloatExp(), c.floatExp);
+    const PerturbationRenderer approximated(FrameOf(c, orbit, view.height, true), c.cols, c.rows);
+    const PerturbationRenderer single(FrameOf(c, orbit, view.height, false), c.cols, c.rows);
+    ASSERT_EQ(approximated.UsesFloatExp(), c.floatExp);
 
-    Comparison result;
+    Comparison result[2];
     for (int32_t row = 0; row < c.rows; ++row) {
         for (int32_t col = 0; col < c.cols; ++col) {
             const int32_t truth = deep_test::BruteForceIterations(view, col, row, bits);
-            const SampleEnd end = renderer.IterateSample(col, row);
-            const int32_t off = std::abs(end.iterations - truth);
-            if (off == 0) {
-                ++result.exact;
-            } else if (off == 1) {
-                ++result.offByOne;
-            } else if (result.worse++ == 0) {
-                result.firstWorse = "sample " + std::to_string(col) + "," + std::to_string(row) + ": " +
-                                    std::to_string(end.iterations) + " against " + std::to_string(truth);
+            for (int k = 0; k < 2; ++k) {
+                const SampleEnd end = (k == 0 ? approximated : single).IterateSample(col, row);
+                const int32_t off = std::abs(end.iterations - truth);
+                if (off == 0) {
+                    ++result[k].exact;
+                } else if (off == 1) {
+                    ++result[k].offByOne;
+                } else if (result[k].worse++ == 0) {
+                    result[k].firstWorse = "sample " + std::to_string(col) + "," + std::to_string(row) + ": " +
+                                           std::to_string(end.iterations) + " against " + std::to_string(truth);
+                }
             }
         }
     }
     const int32_t samples = c.cols * c.rows;
-    EXPECT_GE(result.exact, samples * 0.999) << result.offByOne << " off by one";
-    EXPECT_EQ(result.worse, 0) << result.firstWorse;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "approximated steps" : "single steps");
+        EXPECT_GE(result[k].exact, samples * 0.999) << result[k].offByOne << " off by one";
+        EXPECT_EQ(result[k].worse, 0) << result[k].firstWorse;
+    }
+}
+
+// Rows of single steps in doubles run four samples at a time; every sample
+// ends as it does alone, in every style.
+TEST_P(DeepAgainstBruteForce, LanesEndEverySampleAsItEndsAlone) {
+    const DeepCase& c = GetParam();
+    if (c.floatExp) GTEST_SKIP() << "below the double range the samples run one by one";
+    const FloatExp height = *ParseDecimal(c.height);
+    const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+        c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
+    for (int32_t style : {0, 2, 3}) {
+        DeepFrame frame = FrameOf(c, orbit, height, false);
+        frame.colorStyle = style;
+        const PerturbationRenderer single(frame, c.cols, c.rows);
+        std::vector<float> smooth(c.cols), stripe(c.cols), tia(c.cols);
+        int32_t differing = 0;
+        float worst = 0.0f;
+        for (int32_t row = 0; row < c.rows; ++row) {
+            single.IterateSampleRow(row, smooth.data(), stripe.data(), tia.data());
+            for (int32_t col = 0; col < c.cols; ++col) {
+                const SampleEnd end = single.IterateSample(col, row);
+                const float alone = end.inside ? static_cast<float>(c.maxIterations)
+                                               : fractal::kernel::SmoothCount(end.iterations, end.modulusSquared,
+                                                                              c.maxIterations);
+                const float off = std::abs(smooth[col] - alone);
+                differing += off > 1e-3f;
+                worst = std::max(worst, off);
+            }
+        }
+        EXPECT_LE(differing, c.cols * c.rows / 1000) << "style " << style;
+        EXPECT_LE(worst, 1.0f) << "style " << style;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DeepAgainstBruteForce, testing::ValuesIn(Cases()),

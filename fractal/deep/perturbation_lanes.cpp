@@ -1,0 +1,147 @@
+#include "fractal/deep/perturbation_lanes.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+#include "fractal/orbit_math.h"
+#include "fractal/simd_avx2.h"
+#include "fractal/simd_scalar.h"
+
+namespace fractal::deep {
+namespace {
+
+using V = simd::Avx2;
+using simd::Scalar;
+using Vec = V::Vec;
+using Mask = V::Mask;
+
+// The reference's iterates at each lane's index.
+Vec Gather(const double* values, __m256i index) { return _mm256_i64gather_pd(values, index, 8); }
+
+Mask IndexEquals(__m256i index, int64_t value) {
+    return _mm256_castsi256_pd(_mm256_cmpeq_epi64(index, _mm256_set1_epi64x(value)));
+}
+
+// The state of the four lanes: the registers of the loop, and the columns
+// and sums that change only when a lane takes a new sample.
+struct Lanes {
+    Vec zr = V::Zero(), zi = V::Zero(), cr = V::Zero(), ci = V::Zero();
+    __m256i m = _mm256_setzero_si256(), n = _mm256_setzero_si256();
+    Vec stripe = V::Zero(), tia = V::Zero(), prevModulus = V::Zero(), cAbs = V::Zero();
+    Mask active = V::NoLanes();
+    int32_t cols[4] = {-1, -1, -1, -1};
+};
+
+double Lane(Vec v, int lane) {
+    alignas(32) double values[4];
+    V::Store(values, v);
+    return values[lane];
+}
+
+int64_t Lane(__m256i v, int lane) {
+    alignas(32) int64_t values[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(values), v);
+    return values[lane];
+}
+
+// Lane `lane` starts column `col` from z = 0, with the sums holding the
+// term of z(0), as the scalar path starts a sample.
+void StartSample(Lanes& lanes, int lane, int32_t col, const LaneRow& row) {
+    alignas(32) double zr[4], zi[4], cr[4], ci[4], stripe[4], tia[4], prev[4], cAbs[4];
+    alignas(32) int64_t m[4], n[4];
+    V::Store(zr, lanes.zr), V::Store(zi, lanes.zi), V::Store(cr, lanes.cr), V::Store(ci, lanes.ci);
+    V::Store(stripe, lanes.stripe), V::Store(tia, lanes.tia), V::Store(prev, lanes.prevModulus);
+    V::Store(cAbs, lanes.cAbs);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(m), lanes.m);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(n), lanes.n);
+    zr[lane] = zi[lane] = 0.0;
+    m[lane] = n[lane] = 0;
+    cr[lane] = row.deltaRe[col];
+    ci[lane] = row.deltaIm;
+    cAbs[lane] = kernel::Modulus<Scalar>(row.referenceRe + cr[lane], row.referenceIm + ci[lane]);
+    // Only the sum the style shows is kept; the other stays 0.
+    stripe[lane] = row.sum == kernel::OrbitSum::Stripe ? kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0) : 0.0;
+    tia[lane] = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0, 0.0, cAbs[lane]) : 0.0;
+    prev[lane] = 0.0;
+    lanes.zr = V::Load(zr), lanes.zi = V::Load(zi), lanes.cr = V::Load(cr), lanes.ci = V::Load(ci);
+    lanes.stripe = V::Load(stripe), lanes.tia = V::Load(tia), lanes.prevModulus = V::Load(prev);
+    lanes.cAbs = V::Load(cAbs);
+    lanes.m = _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
+    lanes.n = _mm256_load_si256(reinterpret_cast<const __m256i*>(n));
+    lanes.cols[lane] = col;
+}
+
+}  // namespace
+
+int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
+    const ReferenceOrbit& orbit = *row.orbit;
+    const int64_t length = orbit.Length();
+    const Vec two = V::Set1(2.0), bailout = V::Set1(row.bailoutSquared);
+    const bool stripe = row.sum == kernel::OrbitSum::Stripe, tiaStyle = row.sum == kernel::OrbitSum::Tia;
+    Lanes lanes;
+    int32_t nextCol = 0;
+    for (int lane = 0; lane < 4 && nextCol < row.cols; ++lane) StartSample(lanes, lane, nextCol++, row);
+    lanes.active = V::FromBits((1u << std::min(row.cols, 4)) - 1);
+    int64_t iterations = 0;
+
+    while (!V::None(lanes.active)) {
+        // z <- (2 Z + z) z + c, as the scalar step.
+        const Vec tr = V::Add(V::Mul(two, Gather(orbit.re.data(), lanes.m)), lanes.zr);
+        const Vec ti = V::Add(V::Mul(two, Gather(orbit.im.data(), lanes.m)), lanes.zi);
+        const Vec zr = V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr);
+        const Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
+        lanes.zr = zr;
+        lanes.zi = zi;
+        const __m256i one = _mm256_set1_epi64x(1);
+        lanes.m = _mm256_add_epi64(lanes.m, one);
+        lanes.n = _mm256_add_epi64(lanes.n, one);
+
+        const Vec fullRe = V::Add(Gather(orbit.re.data(), lanes.m), zr);
+        const Vec fullIm = V::Add(Gather(orbit.im.data(), lanes.m), zi);
+        const Vec p = V::Add(V::Mul(fullRe, fullRe), V::Mul(fullIm, fullIm));
+        const Mask limit = IndexEquals(lanes.n, row.maxIterations);
+        const Mask escaped = V::AndNot(limit, V::Gt(p, bailout));
+        const Mask finished = V::And(lanes.active, V::Or(limit, escaped));
+        const Mask going = V::AndNot(finished, lanes.active);
+        if (stripe) {
+            lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTerm<V>(fullRe, fullIm, p)));
+        } else if (tiaStyle) {
+            const Vec modulus = V::SqrtInFloat(p);
+            lanes.tia = V::Add(lanes.tia, V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));
+            lanes.prevModulus = V::Select(going, modulus, lanes.prevModulus);
+        }
+        // Rebase where the orbit came closer to 0 than to the reference, or
+        // the reference has no further iterate.
+        const Vec zNorm = V::Add(V::Mul(zr, zr), V::Mul(zi, zi));
+        const Mask rebase = V::And(going, V::Or(IndexEquals(lanes.m, length), V::Lt(p, zNorm)));
+        lanes.zr = V::Select(rebase, fullRe, lanes.zr);
+        lanes.zi = V::Select(rebase, fullIm, lanes.zi);
+        // Lanes without a sample stay at index 0, so their gathers stay in the orbit.
+        lanes.m = _mm256_and_si256(_mm256_andnot_si256(_mm256_castpd_si256(rebase), lanes.m),
+                                   _mm256_castpd_si256(going));
+
+        if (V::None(finished)) continue;
+        const unsigned done = V::Bits(finished);
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!(done & (1u << lane))) continue;
+            const int32_t col = lanes.cols[lane];
+            const int32_t n = static_cast<int32_t>(Lane(lanes.n, lane));
+            iterations += n;
+            if (V::Bits(escaped) & (1u << lane)) {
+                out.WriteEscaped(col, n, Lane(p, lane), row.maxIterations, Lane(lanes.stripe, lane), Lane(lanes.tia, lane));
+            } else {
+                out.WriteInside(col, row.maxIterations, Lane(lanes.stripe, lane), Lane(lanes.tia, lane), row.maxIterations);
+            }
+            if (nextCol < row.cols) {
+                StartSample(lanes, lane, nextCol++, row);
+            } else {
+                lanes.active = V::AndNot(V::LaneMask(lane), lanes.active);
+                lanes.cols[lane] = -1;
+            }
+        }
+    }
+    return iterations;
+}
+
+}  // namespace fractal::deep

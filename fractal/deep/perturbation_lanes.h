@@ -1,0 +1,30 @@
+#pragma once
+// Single perturbation steps for four samples of a row at a time, in AVX2
+// lanes: the path of the samples that take every step (the stripe and TIA
+// styles, and renders without the approximation table) while the deltas fit
+// doubles. Each lane follows its own sample with its own reference index; a
+// lane whose sample ends takes the row's next one, so no lane idles while
+// others run long.
+#include <cstdint>
+
+#include "fractal/deep/reference_orbit.h"
+#include "fractal/kernel_shared.h"
+
+namespace fractal::deep {
+
+struct LaneRow {
+    const ReferenceOrbit* orbit = nullptr;
+    const double* deltaRe = nullptr;  // per column: the sample's delta from the reference point
+    double deltaIm = 0.0;             // the row's
+    int32_t cols = 0;
+    int32_t maxIterations = 1;
+    double bailoutSquared = 65536.0;
+    kernel::OrbitSum sum = kernel::OrbitSum::None;
+    double referenceRe = 0.0, referenceIm = 0.0;  // for |c| of the TIA term
+};
+
+// Writes every column's outputs as the scalar single steps do (the same
+// escape index; sums and smooth counts to rounding). Returns the iterations run.
+int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out);
+
+}  // namespace fractal::deep
