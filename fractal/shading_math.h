@@ -31,10 +31,11 @@ inline bool Any(bool c) { return c; }
 
 // Linear interpolation at s in a table of `last` + 1 entries, given as its
 // neighbour pairs; the index is kept below `last` so a position that rounds
-// onto the end stays inside.
+// onto the end stays inside. A NaN position (a phase that overflowed, from
+// counts far past any limit) reads entry 0 and gives NaN: such a sample's
+// lane is inside and discarded, but its read must stay in the table.
 inline float Interpolate(const std::array<float, 2>* pairs, int last, float s) {
-    int k = static_cast<int>(s);
-    if (k > last - 1) k = last - 1;
+    int k = s >= 0.0f ? static_cast<int>(std::min(s, static_cast<float>(last - 1))) : 0;
     const float a = pairs[k][0], b = pairs[k][1];
     const float w = s - static_cast<float>(k);
     return a + w * (b - a);
@@ -52,9 +53,10 @@ inline float ApplyWhere(bool use, float v, float fallback, Fn f) {
 [[gnu::always_inline]] inline bool Any(Int8 c) { return _mm256_movemask_ps((__m256)c) != 0; }
 
 [[gnu::always_inline]] inline Float8 Interpolate(const std::array<float, 2>* pairs, int last, Float8 s) {
+    // A NaN converts to the lowest integer, hence the lower bound too.
     Int8 k = __builtin_convertvector(s, Int8);
     const Int8 lastIndex = Int8{} + (last - 1);
-    k = k > lastIndex ? lastIndex : k;
+    k = (Int8)_mm256_max_epi32(_mm256_min_epi32((__m256i)k, (__m256i)lastIndex), _mm256_setzero_si256());
     // Eight pairs, each one 64-bit load broadcast over the vector (a load
     // alone, no shuffle) and blended into place, so that one shuffle per
     // 128-bit half splits them into the neighbours a and b in lane order:
