@@ -1,9 +1,10 @@
 // The share of a frame spent in colouring: the smooth count's logarithms
 // (taken in the kernel as each sample escapes) plus ShadeSample for every
 // sample, against the kernel itself, on one core over every 8th pixel row.
+// Each stage is timed in this thread's CPU time, so that on a shared machine
+// a stage is not charged for the time the thread waited for a core.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "bench/bench_views.h"
@@ -11,10 +12,6 @@
 #include "fractal/smooth_count.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The kernel's smooth counts, four escaped samples at a time as it takes them.
 float SmoothCountsOf(const std::vector<double>& i, const std::vector<double>& p, int32_t maxIterations) {
@@ -37,16 +34,16 @@ void BM_ColoringShare(benchmark::State& state) {
     double kernelSeconds = 0.0, shadeSeconds = 0.0, logSeconds = 0.0, logSink = 0.0;
     for (auto _ : state) {
         for (int32_t y = 4; y < height; y += 8) {
-            const Clock::time_point t0 = Clock::now();
+            const double t0 = bench::ThreadSeconds();
             for (int32_t half = 0; half < 2; ++half) {
                 fractal::IterateSampleRow(p, 2 * y + half, 2 * width, 2 * height,
                                           smooth.data() + half * 2 * width,
                                           stripe.data() + half * 2 * width, tia.data() + half * 2 * width);
             }
-            const Clock::time_point t1 = Clock::now();
+            const double t1 = bench::ThreadSeconds();
             fractal::ShadeSampleRows(p, width, logMaxIter, smooth.data(), stripe.data(), tia.data(),
                                      row.data());
-            const Clock::time_point t2 = Clock::now();
+            const double t2 = bench::ThreadSeconds();
             // The logarithms again, once per escaped sample, with a squared
             // modulus in the range an escape produces.
             escapeIndex.clear();
@@ -57,12 +54,12 @@ void BM_ColoringShare(benchmark::State& state) {
                     escapeP.push_back(65536.0 * (1.0 + s));
                 }
             }
-            const Clock::time_point t2b = Clock::now();
+            const double t2b = bench::ThreadSeconds();
             logSink += SmoothCountsOf(escapeIndex, escapeP, p.maxIterations);
-            const Clock::time_point t3 = Clock::now();
-            kernelSeconds += Seconds(t1 - t0);
-            shadeSeconds += Seconds(t2 - t1);
-            logSeconds += Seconds(t3 - t2b);
+            const double t3 = bench::ThreadSeconds();
+            kernelSeconds += t1 - t0;
+            shadeSeconds += t2 - t1;
+            logSeconds += t3 - t2b;
         }
     }
     benchmark::DoNotOptimize(logSink);

@@ -32,7 +32,8 @@ struct Lanes {
     static constexpr int kCount = V::kWidth * kVectors;
     Vec zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
     Vec start[kVectors], refAt[kVectors];
-    Vec stripe[kVectors], tia[kVectors], prevModulus[kVectors], cAbs[kVectors];
+    Vec stripe[kVectors], tia[kVectors];
+    typename V::Floats prevModulus[kVectors], cAbs[kVectors];  // the TIA term's moduli, in single precision
 };
 
 // The state of a sample that goes on past the opening, at its i (32 or more)
@@ -83,7 +84,7 @@ template <class V, OrbitSum kSum>
     if constexpr (kSum == OrbitSum::Stripe) {
         r.stripe[v] = V::Add(r.stripe[v], StripeTerm<V>(r.zx[v], r.zy[v], p));
     } else if constexpr (kSum == OrbitSum::Tia) {
-        const typename V::Vec modulus = V::SqrtInFloat(p);
+        const typename V::Floats modulus = ModulusInFloat<V>(p);
         r.tia[v] = V::Add(r.tia[v], TiaTerm<V>(modulus, r.prevModulus[v], r.cAbs[v]));
         r.prevModulus[v] = modulus;
     }

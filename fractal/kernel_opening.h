@@ -87,9 +87,10 @@ private:
             e.count[v] = V::CountZero();
             e.p[v] = zero;
             if constexpr (kSums) {
-                g.stripe[v] = g.tia[v] = g.prevModulus[v] = zero;
+                g.stripe[v] = g.tia[v] = zero;
+                g.prevModulus[v] = V::Narrow(zero);
                 e.stripe[v] = e.tia[v] = zero;
-                g.cAbs[v] = Modulus<V>(g.cx[v], setup_.y);
+                g.cAbs[v] = V::Narrow(Modulus<V>(g.cx[v], setup_.y));
             }
         }
     }
@@ -167,7 +168,7 @@ private:
             if constexpr (kSums) {
                 V::Store(stripe + at, g.stripe[v]);
                 V::Store(tia + at, g.tia[v]);
-                V::Store(prevModulus + at, g.prevModulus[v]);
+                V::Store(prevModulus + at, V::Widen(g.prevModulus[v]));
             }
         }
         int kept = 0;

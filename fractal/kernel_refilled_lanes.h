@@ -239,8 +239,12 @@ private:
         if constexpr (kSums) {
             put(r.stripe[v], s->stripe);
             put(r.tia[v], s->tia);
-            put(r.prevModulus[v], s->prevModulus);
-            put(r.cAbs[v], Modulus<simd::Scalar>(x, setup_.y));
+            // Through double and back, which is exact for single-precision values.
+            const auto putFloat = [m](typename V::Floats& target, double value) {
+                target = V::Narrow(V::Select(m, V::Set1(value), V::Widen(target)));
+            };
+            putFloat(r.prevModulus[v], s->prevModulus);
+            putFloat(r.cAbs[v], Modulus<simd::Scalar>(x, setup_.y));
         }
     }
 
@@ -260,8 +264,9 @@ private:
         }
         r.refAt[v] = V::Select(m, V::Set1(kInfinity), r.refAt[v]);
         if constexpr (kSums) {
-            for (Vec* target : {&r.stripe[v], &r.tia[v], &r.prevModulus[v], &r.cAbs[v]}) {
-                *target = V::ZeroWhere(m, *target);
+            for (Vec* target : {&r.stripe[v], &r.tia[v]}) *target = V::ZeroWhere(m, *target);
+            for (typename V::Floats* target : {&r.prevModulus[v], &r.cAbs[v]}) {
+                *target = V::Narrow(V::ZeroWhere(m, V::Widen(*target)));
             }
         }
     }

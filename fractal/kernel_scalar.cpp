@@ -37,13 +37,13 @@ template <OrbitSum kSum>
 struct OrbitSums {
     double stripe = 0.0;
     double tia = 0.0;
-    double prevModulus = 0.0;
+    float prevModulus = 0.0f;
 
-    void Add(double zx, double zy, double p, double cAbs) {
+    void Add(double zx, double zy, double p, float cAbs) {
         if constexpr (kSum == OrbitSum::Stripe) {
             stripe += StripeTerm<Scalar>(zx, zy, p);
         } else if constexpr (kSum == OrbitSum::Tia) {
-            const double modulus = Scalar::SqrtInFloat(p);
+            const float modulus = ModulusInFloat<Scalar>(p);
             tia += TiaTerm<Scalar>(modulus, prevModulus, cAbs);
             prevModulus = modulus;
         }
@@ -54,7 +54,7 @@ template <OrbitSum kSum>
 int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& out) {
     const double x = SampleX<Scalar>(s, col);
     const double y = s.y;
-    const double cAbs = kSum == OrbitSum::Tia ? Modulus<Scalar>(x, y) : 0.0;
+    const float cAbs = kSum == OrbitSum::Tia ? Scalar::Narrow(Modulus<Scalar>(x, y)) : 0.0f;
     double zx = 0.0, zy = 0.0, refX = 0.0, refY = 0.0;
     int64_t window = 1, windowCount = 0;
     OrbitSums<kSum> sums;

@@ -68,16 +68,25 @@ typename V::Vec StripeTerm(typename V::Vec zx, typename V::Vec zy, typename V::V
     return V::MulAdd(half, sine, half);
 }
 
-// The TIA term of an iterate with modulus |z| (SqrtInFloat of P), given the
-// previous iterate's modulus: (|z| - m) / (M - m) clamped to [0, 1], with
-// m = ||z_prev| - |c|| and M = |z_prev| + |c|.
+// The TIA term of an iterate with modulus |z|, given the previous iterate's
+// modulus: (|z| - m) / (M - m) clamped to [0, 1], with m = ||z_prev| - |c||
+// and M = |z_prev| + |c|. The moduli are single-precision square roots and
+// the term is worked out in single precision from them: only the square of
+// the iterate comes from double and only the term goes back, two conversions
+// where a term of doubles rounded for its division needs five.
 template <class V>
-typename V::Vec TiaTerm(typename V::Vec modulus, typename V::Vec prevModulus, typename V::Vec cAbs) {
-    using Vec = typename V::Vec;
-    const Vec low = V::Abs(V::Sub(prevModulus, cAbs));
-    const Vec high = V::Add(prevModulus, cAbs);
-    const Vec t = V::DivInFloat(V::Sub(modulus, low), V::Max(V::Sub(high, low), V::Set1(1e-30)));
-    return V::Min(V::Max(t, V::Zero()), V::Set1(1.0));
+typename V::Vec TiaTerm(typename V::Floats modulus, typename V::Floats prevModulus, typename V::Floats cAbs) {
+    using Floats = typename V::Floats;
+    const Floats low = V::FloatAbs(V::FloatSub(prevModulus, cAbs));
+    const Floats high = V::FloatAdd(prevModulus, cAbs);
+    const Floats t = V::FloatDiv(V::FloatSub(modulus, low), V::FloatMax(V::FloatSub(high, low), V::FloatSet1(1e-30f)));
+    return V::Widen(V::FloatMin(V::FloatMax(t, V::FloatSet1(0.0f)), V::FloatSet1(1.0f)));
+}
+
+// |z| for the TIA term: the single-precision square root of P.
+template <class V>
+typename V::Floats ModulusInFloat(typename V::Vec p) {
+    return V::FloatSqrt(V::Narrow(p));
 }
 
 // z <- z^2 + c given zy^2: fused zx * zx - zy^2, then + cx; fused 2zy * zx + cy.

@@ -31,10 +31,11 @@ inline bool Any(bool c) { return c; }
 
 // Linear interpolation at s in a table of `last` + 1 entries, given as its
 // neighbour pairs; the index is kept below `last` so a position that rounds
-// onto the end stays inside.
+// onto the end stays inside. A NaN position (a phase that overflowed, from
+// counts far past any limit) reads entry 0 and gives NaN: such a sample's
+// lane is inside and discarded, but its read must stay in the table.
 inline float Interpolate(const std::array<float, 2>* pairs, int last, float s) {
-    int k = static_cast<int>(s);
-    if (k > last - 1) k = last - 1;
+    int k = s >= 0.0f ? static_cast<int>(std::min(s, static_cast<float>(last - 1))) : 0;
     const float a = pairs[k][0], b = pairs[k][1];
     const float w = s - static_cast<float>(k);
     return a + w * (b - a);
@@ -52,40 +53,59 @@ inline float ApplyWhere(bool use, float v, float fallback, Fn f) {
 [[gnu::always_inline]] inline bool Any(Int8 c) { return _mm256_movemask_ps((__m256)c) != 0; }
 
 [[gnu::always_inline]] inline Float8 Interpolate(const std::array<float, 2>* pairs, int last, Float8 s) {
+    // A NaN converts to the lowest integer, hence the lower bound too.
     Int8 k = __builtin_convertvector(s, Int8);
     const Int8 lastIndex = Int8{} + (last - 1);
-    k = k > lastIndex ? lastIndex : k;
-    // Eight pairs, each one 64-bit load (plain loads beat the gather
-    // instruction here), placed so that one shuffle per 128-bit half splits
-    // them into the neighbours a and b in lane order: `front` holds the pairs
-    // of lanes [0 1 | 4 5], `back` those of lanes [2 3 | 6 7].
-    const double* base = reinterpret_cast<const double*>(pairs);
+    k = (Int8)_mm256_max_epi32(_mm256_min_epi32((__m256i)k, (__m256i)lastIndex), _mm256_setzero_si256());
+    // Eight pairs, each one 64-bit load broadcast over the vector (a load
+    // alone, no shuffle) and blended into place, so that one shuffle per
+    // 128-bit half splits them into the neighbours a and b in lane order:
+    // `front` holds the pairs of lanes [0 1 | 4 5], `back` those of lanes
+    // [2 3 | 6 7]. The indices are read back from memory: taken out of the
+    // register one by one they would cost two instructions each, on the
+    // shuffle port the rest of the shading keeps busy. (Plain loads beat the
+    // gather instruction here.)
+    const long long* base = reinterpret_cast<const long long*>(pairs);
     alignas(32) int32_t index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), (__m256i)k);
-    const auto loadPairs = [base, &index](int low, int high) {
-        const auto two = [base, &index](int lane) {
-            return _mm_loadh_pd(_mm_load_sd(base + index[lane]), base + index[lane + 1]);
-        };
-        return _mm256_castpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(two(low)), two(high), 1));
+    asm("" : "+m"(index));  // keeps the reloads from being turned back into extracts
+    const auto pair = [base, &index](int lane) { return _mm256_set1_epi64x(base[index[lane]]); };
+    const auto fourPairs = [&pair](int low, int high) {
+        const __m256i lowHalf = _mm256_blend_epi32(pair(low), pair(low + 1), 0b00001100);
+        const __m256i highHalf = _mm256_blend_epi32(pair(high), pair(high + 1), 0b11000000);
+        return _mm256_castsi256_ps(_mm256_blend_epi32(lowHalf, highHalf, 0b11110000));
     };
-    const __m256 front = loadPairs(0, 4);
-    const __m256 back = loadPairs(2, 6);
+    const __m256 front = fourPairs(0, 4);
+    const __m256 back = fourPairs(2, 6);
     const Float8 a = (Float8)_mm256_shuffle_ps(front, back, _MM_SHUFFLE(2, 0, 2, 0));
     const Float8 b = (Float8)_mm256_shuffle_ps(front, back, _MM_SHUFFLE(3, 1, 3, 1));
     const Float8 w = s - __builtin_convertvector(k, Float8);
     return a + w * (b - a);
 }
 
-// The library function for the rare lanes outside a table's range.
-template <class Fn>
-[[gnu::always_inline]] inline Float8 ApplyWhere(Int8 use, Float8 v, Float8 fallback, Fn f) {
-    if (!Any(use)) return fallback;
+// The library function for the rare lanes outside a table's range. Out of
+// line and cold, so that the common path keeps its values in registers: a
+// call inside it would make the compiler save them around the call.
+[[gnu::noinline, gnu::cold]] inline Float8 ApplyEach(Int8 use, Float8 v, Float8 fallback, float (*f)(float)) {
     Float8 out = fallback;
     for (int i = 0; i < 8; ++i) {
         if (use[i]) out[i] = f(v[i]);
     }
     return out;
 }
+
+template <class Fn>
+[[gnu::always_inline]] inline Float8 ApplyWhere(Int8 use, Float8 v, Float8 fallback, Fn f) {
+    if (__builtin_expect(!Any(use), 1)) return fallback;
+    return ApplyEach(use, v, fallback, +f);
+}
+
+// The selects of Min and Max below in one instruction each: the vector
+// minimum and maximum return their second operand unless the first is below
+// (above) it, NaN included, which is what the selects do with the operands
+// swapped.
+[[gnu::always_inline]] inline Float8 Min(Float8 a, Float8 b) { return (Float8)_mm256_min_ps((__m256)b, (__m256)a); }
+[[gnu::always_inline]] inline Float8 Max(Float8 a, Float8 b) { return (Float8)_mm256_max_ps((__m256)b, (__m256)a); }
 
 // ---- the algorithm -------------------------------------------------------------
 template <class F>
@@ -155,7 +175,10 @@ template <class F>
 template <class F>
 [[gnu::always_inline]] inline Color<F> BaseColor(F c, F u, F ln, float colorPhase, uint32_t hueIndex) {
     const F glow = Clamp01(0.65f + 0.35f * CosLookupT(0.4714f * ln));
-    const Color<F> tint = HueTintT(hueIndex, glow);
+    // HueTintT as products with the hue's weights (1, 0.75 or 0), which give
+    // its values exactly for a glow in [0, 1], without a branch on the hue.
+    const Color<float> weights = HueTintT(hueIndex, 1.0f);
+    const Color<F> tint = {glow * weights.red, glow * weights.green, glow * weights.blue};
     const F v = Clamp01((u - 0.8f) * 6.666668f);
     // Where the blend weight is 0 for every value, the blend gives the tint
     // bit for bit, so the palette (three lookups) need not be computed.

@@ -13,6 +13,7 @@ struct Avx2 {
     using Vec = __m256d;
     using Mask = __m256d;
     using Count = __m256i;  // one int64 per lane
+    using Floats = __m128;  // the lanes in single precision
     static constexpr int kWidth = 4;
     static constexpr unsigned kAllLanes = 0xF;
 
@@ -44,6 +45,18 @@ struct Avx2 {
     // every path gets the same bits), widened back.
     static Vec DivInFloat(Vec a, Vec b) { return _mm256_cvtps_pd(_mm_div_ps(_mm256_cvtpd_ps(a), _mm256_cvtpd_ps(b))); }
     static Vec SqrtInFloat(Vec a) { return _mm256_cvtps_pd(_mm_sqrt_ps(_mm256_cvtpd_ps(a))); }
+    // The lanes rounded to single precision and back (exact), and the few
+    // operations the TIA term runs there, each correctly rounded.
+    static Floats Narrow(Vec a) { return _mm256_cvtpd_ps(a); }
+    static Vec Widen(Floats a) { return _mm256_cvtps_pd(a); }
+    static Floats FloatSet1(float x) { return _mm_set1_ps(x); }
+    static Floats FloatAdd(Floats a, Floats b) { return _mm_add_ps(a, b); }
+    static Floats FloatSub(Floats a, Floats b) { return _mm_sub_ps(a, b); }
+    static Floats FloatDiv(Floats a, Floats b) { return _mm_div_ps(a, b); }
+    static Floats FloatSqrt(Floats a) { return _mm_sqrt_ps(a); }
+    static Floats FloatAbs(Floats a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+    static Floats FloatMin(Floats a, Floats b) { return _mm_min_ps(a, b); }
+    static Floats FloatMax(Floats a, Floats b) { return _mm_max_ps(a, b); }
 
     static Mask Lt(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static Mask Gt(Vec a, Vec b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }

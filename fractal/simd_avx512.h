@@ -13,6 +13,7 @@ struct Avx512 {
     using Vec = __m512d;
     using Mask = __mmask8;
     using Count = __m512i;  // one int64 per lane
+    using Floats = __m256;  // the lanes in single precision
     static constexpr int kWidth = 8;
     static constexpr unsigned kAllLanes = 0xFF;
 
@@ -40,6 +41,16 @@ struct Avx512 {
     static Vec Abs(Vec a) { return _mm512_andnot_pd(_mm512_set1_pd(-0.0), a); }
     static Vec DivInFloat(Vec a, Vec b) { return _mm512_cvtps_pd(_mm256_div_ps(_mm512_cvtpd_ps(a), _mm512_cvtpd_ps(b))); }
     static Vec SqrtInFloat(Vec a) { return _mm512_cvtps_pd(_mm256_sqrt_ps(_mm512_cvtpd_ps(a))); }
+    static Floats Narrow(Vec a) { return _mm512_cvtpd_ps(a); }
+    static Vec Widen(Floats a) { return _mm512_cvtps_pd(a); }
+    static Floats FloatSet1(float x) { return _mm256_set1_ps(x); }
+    static Floats FloatAdd(Floats a, Floats b) { return _mm256_add_ps(a, b); }
+    static Floats FloatSub(Floats a, Floats b) { return _mm256_sub_ps(a, b); }
+    static Floats FloatDiv(Floats a, Floats b) { return _mm256_div_ps(a, b); }
+    static Floats FloatSqrt(Floats a) { return _mm256_sqrt_ps(a); }
+    static Floats FloatAbs(Floats a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+    static Floats FloatMin(Floats a, Floats b) { return _mm256_min_ps(a, b); }
+    static Floats FloatMax(Floats a, Floats b) { return _mm256_max_ps(a, b); }
 
     static Mask Lt(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static Mask Gt(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }

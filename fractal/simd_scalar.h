@@ -10,6 +10,7 @@ namespace {  // each file compiles its own copy, for the target it is built for
 struct Scalar {
     using Vec = double;
     using Mask = bool;
+    using Floats = float;
 
     static Vec Set1(double x) { return x; }
     static Vec Add(Vec a, Vec b) { return a + b; }
@@ -25,6 +26,16 @@ struct Scalar {
     static Vec Abs(Vec a) { return std::abs(a); }
     static Vec DivInFloat(Vec a, Vec b) { return static_cast<float>(a) / static_cast<float>(b); }
     static Vec SqrtInFloat(Vec a) { return std::sqrt(static_cast<float>(a)); }
+    static Floats Narrow(Vec a) { return static_cast<float>(a); }
+    static Vec Widen(Floats a) { return a; }
+    static Floats FloatSet1(float x) { return x; }
+    static Floats FloatAdd(Floats a, Floats b) { return a + b; }
+    static Floats FloatSub(Floats a, Floats b) { return a - b; }
+    static Floats FloatDiv(Floats a, Floats b) { return a / b; }
+    static Floats FloatSqrt(Floats a) { return std::sqrt(a); }
+    static Floats FloatAbs(Floats a) { return std::abs(a); }
+    static Floats FloatMin(Floats a, Floats b) { return a < b ? a : b; }
+    static Floats FloatMax(Floats a, Floats b) { return a > b ? a : b; }
     static Mask Lt(Vec a, Vec b) { return a < b; }
     static Mask Gt(Vec a, Vec b) { return a > b; }
     static Mask Or(Mask a, Mask b) { return a || b; }

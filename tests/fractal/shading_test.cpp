@@ -260,8 +260,27 @@ TEST(ShadingTest, PaletteFollowsTheHueWaves) {
     }
 }
 
+// Eight samples through the row shading, each lane against ShadeSample for
+// its own sample, bit for bit.
+void ExpectLanesMatchShadeSample(const float* smooth, const float* stripe, const float* tia,
+                                 const shading::FrameShading& frame) {
+    const shading::Color<shading::Float8> wide = shading::ShadeEight(smooth, stripe, tia, frame);
+    for (int i = 0; i < 8; ++i) {
+        const Rgb one = ShadeSample(smooth[i], frame.maxIterations, frame.colorPhase, frame.colorStyle,
+                                    frame.logMaxIter, stripe[i], tia[i], frame.hueIndex);
+        const std::string where = "style " + std::to_string(frame.colorStyle) + ", hue " +
+                                  std::to_string(frame.hueIndex) + ", max " + std::to_string(frame.maxIterations) +
+                                  ", lane " + std::to_string(i) + ": smooth " + std::to_string(smooth[i]) +
+                                  ", averages " + std::to_string(stripe[i]) + " " + std::to_string(tia[i]);
+        ASSERT_EQ(wide.red[i], one.red) << where;
+        ASSERT_EQ(wide.green[i], one.green) << where;
+        ASSERT_EQ(wide.blue[i], one.blue) << where;
+    }
+}
+
 // The row shading runs the same algorithm eight samples at a time; every lane
-// must give exactly what ShadeSample gives for that sample.
+// must give exactly what ShadeSample gives for that sample, whatever its
+// neighbours hold (a lane mixed up in a table lookup shows here).
 TEST(ShadingTest, EightWideShadingMatchesShadeSampleExactly) {
     std::mt19937 random(11);
     for (int32_t max : {100, 1000, 20000}) {
@@ -272,7 +291,7 @@ TEST(ShadingTest, EightWideShadingMatchesShadeSampleExactly) {
             for (uint32_t hue : {0u, 3u, 5u, 9u}) {
                 for (float phase : {0.0f, 0.37f, 5.5f}) {
                     for (int round = 0; round < 8; ++round) {
-                        shading::Float8 c, s, t;
+                        float c[8], s[8], t[8];
                         for (int i = 0; i < 8; ++i) {
                             c[i] = smooth(random);
                             s[i] = average(random);
@@ -282,16 +301,40 @@ TEST(ShadingTest, EightWideShadingMatchesShadeSampleExactly) {
                         c[1] = 0.01f;
                         if (max > 16384) c[2] = 16500.0f;  // past the log table
                         s[3] = -10.0f;                      // lifted out of black
-                        float cs[8], ss[8], ts[8];
-                        for (int i = 0; i < 8; ++i) cs[i] = c[i], ss[i] = s[i], ts[i] = t[i];
-                        const shading::Color<shading::Float8> wide =
-                            shading::ShadeEight(cs, ss, ts, {max, phase, style, logMax, hue});
+                        ExpectLanesMatchShadeSample(c, s, t, {max, phase, style, logMax, hue});
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The same at the ends of every input's range, each value meeting every
+// other in some lane: counts at 0 and below, on both sides of the inside
+// threshold, at the ends of the log table and far past the limit; averages
+// far outside [0, 1]; phases far from 0.
+TEST(ShadingTest, EightWideShadingMatchesShadeSampleAtTheEnds) {
+    for (int32_t max : {1, 100, 20000, 1000000}) {
+        const float limit = static_cast<float>(max);
+        const float threshold = limit - 0.5f;
+        const float counts[] = {0.0f, -0.0f, -3.0f, 0.01f, 1.0f, std::nextafter(threshold, 0.0f), threshold,
+                                limit, limit - 1.0f, 16383.99f, 16384.0f, 4e5f, 3e38f, 0.8f * limit};
+        const float averages[] = {0.0f, -0.0f, 1.0f, 0.5f, -1e30f, 1e30f, -10.0f, 1e-30f};
+        constexpr int kCounts = std::size(counts), kAverages = std::size(averages);
+        const float logMax = std::log(max + 1.0f);
+        for (int32_t style : {0, 1, 2, 3, 4, 7}) {
+            for (uint32_t hue : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
+                for (float phase : {0.0f, -7.25f, 1e6f}) {
+                    // Lane i of group g takes count g + i and the averages a
+                    // step apart, so each count meets each pair of averages.
+                    for (int g = 0; g < kCounts * kAverages; ++g) {
+                        float c[8], s[8], t[8];
                         for (int i = 0; i < 8; ++i) {
-                            const Rgb one = ShadeSample(c[i], max, phase, style, logMax, s[i], t[i], hue);
-                            ASSERT_EQ(wide.red[i], one.red) << style << " " << hue << " " << c[i];
-                            ASSERT_EQ(wide.green[i], one.green) << style << " " << hue << " " << c[i];
-                            ASSERT_EQ(wide.blue[i], one.blue) << style << " " << hue << " " << c[i];
+                            c[i] = counts[(g + i) % kCounts];
+                            s[i] = averages[(g / kCounts + i) % kAverages];
+                            t[i] = averages[(g / kCounts + 3 * i + 1) % kAverages];
                         }
+                        ExpectLanesMatchShadeSample(c, s, t, {max, phase, style, logMax, hue});
                     }
                 }
             }
