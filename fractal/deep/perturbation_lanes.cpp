@@ -28,7 +28,8 @@ Mask IndexEquals(__m256i index, int64_t value) {
 struct Lanes {
     Vec zr = V::Zero(), zi = V::Zero(), cr = V::Zero(), ci = V::Zero();
     __m256i m = _mm256_setzero_si256(), n = _mm256_setzero_si256();
-    Vec stripe = V::Zero(), tia = V::Zero(), prevModulus = V::Zero(), cAbs = V::Zero();
+    Vec stripe = V::Zero(), tia = V::Zero();
+    V::Floats prevModulus = V::FloatSet1(0.0f), cAbs = V::FloatSet1(0.0f);
     Mask active = V::NoLanes();
     int32_t cols[4] = {-1, -1, -1, -1};
 };
@@ -48,25 +49,28 @@ int64_t Lane(__m256i v, int lane) {
 // Lane `lane` starts column `col` from z = 0, with the sums holding the
 // term of z(0), as the scalar path starts a sample.
 void StartSample(Lanes& lanes, int lane, int32_t col, const LaneRow& row) {
-    alignas(32) double zr[4], zi[4], cr[4], ci[4], stripe[4], tia[4], prev[4], cAbs[4];
+    alignas(32) double zr[4], zi[4], cr[4], ci[4], stripe[4], tia[4];
+    alignas(16) float prev[4], cAbs[4];
     alignas(32) int64_t m[4], n[4];
     V::Store(zr, lanes.zr), V::Store(zi, lanes.zi), V::Store(cr, lanes.cr), V::Store(ci, lanes.ci);
-    V::Store(stripe, lanes.stripe), V::Store(tia, lanes.tia), V::Store(prev, lanes.prevModulus);
-    V::Store(cAbs, lanes.cAbs);
+    V::Store(stripe, lanes.stripe), V::Store(tia, lanes.tia);
+    _mm_store_ps(prev, lanes.prevModulus);
+    _mm_store_ps(cAbs, lanes.cAbs);
     _mm256_store_si256(reinterpret_cast<__m256i*>(m), lanes.m);
     _mm256_store_si256(reinterpret_cast<__m256i*>(n), lanes.n);
     zr[lane] = zi[lane] = 0.0;
     m[lane] = n[lane] = 0;
     cr[lane] = row.deltaRe[col];
     ci[lane] = row.deltaIm;
-    cAbs[lane] = kernel::Modulus<Scalar>(row.referenceRe + cr[lane], row.referenceIm + ci[lane]);
+    cAbs[lane] = Scalar::Narrow(kernel::Modulus<Scalar>(row.referenceRe + cr[lane], row.referenceIm + ci[lane]));
     // Only the sum the style shows is kept; the other stays 0.
     stripe[lane] = row.sum == kernel::OrbitSum::Stripe ? kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0) : 0.0;
-    tia[lane] = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0, 0.0, cAbs[lane]) : 0.0;
-    prev[lane] = 0.0;
+    tia[lane] = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0f, 0.0f, cAbs[lane]) : 0.0;
+    prev[lane] = 0.0f;
     lanes.zr = V::Load(zr), lanes.zi = V::Load(zi), lanes.cr = V::Load(cr), lanes.ci = V::Load(ci);
-    lanes.stripe = V::Load(stripe), lanes.tia = V::Load(tia), lanes.prevModulus = V::Load(prev);
-    lanes.cAbs = V::Load(cAbs);
+    lanes.stripe = V::Load(stripe), lanes.tia = V::Load(tia);
+    lanes.prevModulus = _mm_load_ps(prev);
+    lanes.cAbs = _mm_load_ps(cAbs);
     lanes.m = _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
     lanes.n = _mm256_load_si256(reinterpret_cast<const __m256i*>(n));
     lanes.cols[lane] = col;
@@ -107,9 +111,11 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         if (stripe) {
             lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTerm<V>(fullRe, fullIm, p)));
         } else if (tiaStyle) {
-            const Vec modulus = V::SqrtInFloat(p);
+            const V::Floats modulus = kernel::ModulusInFloat<V>(p);
             lanes.tia = V::Add(lanes.tia, V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));
-            lanes.prevModulus = V::Select(going, modulus, lanes.prevModulus);
+            // The four lanes' masks, narrowed to the four float lanes.
+            const __m128 keep = _mm256_cvtpd_ps(V::ZeroUnless(going, V::Set1(1.0)));
+            lanes.prevModulus = _mm_blendv_ps(lanes.prevModulus, modulus, _mm_cmpneq_ps(keep, _mm_setzero_ps()));
         }
         // Rebase where the orbit came closer to 0 than to the reference, or
         // the reference has no further iterate.

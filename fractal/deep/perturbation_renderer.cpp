@@ -22,14 +22,15 @@ using simd::Scalar;
 template <kernel::OrbitSum kSum>
 struct StyleSums {
     static constexpr bool kNeedsEveryIterate = kSum != kernel::OrbitSum::None;
-    double cAbs = 0.0;
-    double stripe = 0.0, tia = 0.0, prevModulus = 0.0;
+    float cAbs = 0.0f;
+    double stripe = 0.0, tia = 0.0;
+    float prevModulus = 0.0f;
 
     void Add(double zx, double zy, double p) {
         if constexpr (kSum == kernel::OrbitSum::Stripe) {
             stripe += kernel::StripeTerm<Scalar>(zx, zy, p);
         } else if constexpr (kSum == kernel::OrbitSum::Tia) {
-            const double modulus = Scalar::SqrtInFloat(p);
+            const float modulus = kernel::ModulusInFloat<Scalar>(p);
             tia += kernel::TiaTerm<Scalar>(modulus, prevModulus, cAbs);
             prevModulus = modulus;
         }
@@ -129,7 +130,7 @@ private:
         if constexpr (kSum == kernel::OrbitSum::Tia) {
             const double x = frame_.referenceRe + ToDouble(c.re);
             const double y = frame_.referenceIm + ToDouble(c.im);
-            sums.cAbs = kernel::Modulus<Scalar>(x, y);
+            sums.cAbs = Scalar::Narrow(kernel::Modulus<Scalar>(x, y));
         }
         const BlaTable<T>* table = table_ ? &*table_ : nullptr;
         const SampleEnd end = IteratePerturbed<T>(*frame_.orbit, table, c, frame_.maxIterations,
