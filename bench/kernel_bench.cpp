@@ -18,6 +18,7 @@
 #include "bench/group_loop_kernel.h"
 #include "bench/plain_scalar_kernel.h"
 #include "bench/refill_loop_kernel.h"
+#include "bench/tuned_loop_kernel.h"
 
 namespace {
 
@@ -123,26 +124,55 @@ void BM_KernelPaths(benchmark::State& state) {
     state.counters["avx512_Giter/s"] = static_cast<double>(IterationsOf(view)) / avx512 * 1e-9;
 }
 
-// The kernel's smooth path on each vector path against the plain AVX2 loop
-// with refilled lanes (bench/refill_loop_kernel.cpp), in turn as above, five
-// rounds: `avx2_x_refill` and `avx512_x_refill` are the kernel's time over
-// the loop's (below 1 is faster). Smooth views only: the loop has no sums.
+// Iterations that `rowFunction` runs over the rows, as it counts them.
+int64_t IterationsRunBy(RowFunction rowFunction, const fractal::RenderParams& p) {
+    std::vector<float> a(bench::kSampleCols), b(bench::kSampleCols), c(bench::kSampleCols);
+    int64_t total = 0;
+    for (int32_t r : KernelRows()) {
+        total += rowFunction(p, r, bench::kSampleCols, bench::kSampleRows, a.data(), b.data(), c.data());
+    }
+    return total;
+}
+
+// The kernel's smooth path on each vector path against two plain AVX2 loops
+// with three vectors of refilled lanes, in turn as above, five rounds: the
+// straightforward one with every test on every iteration
+// (bench/refill_loop_kernel.cpp) and the tuned one with the escape test alone
+// (bench/tuned_loop_kernel.cpp). `*_x_refill` and `*_x_tuned` are the
+// kernel's time over the loop's (below 1 is faster). The tuned loop runs
+// every sample that does not escape to the limit, where the kernel stops at
+// a closed orbit, so the time ratio also holds what periodicity saves;
+// `*_rate_x_tuned` is the tuned loop's iterations per second over the
+// kernel's, each counting its own iterations: what the kernel's loop costs
+// per step (above 1: the kernel steps more slowly). Smooth views only.
 void BM_KernelAgainstRefill(benchmark::State& state) {
     const int view = static_cast<int>(state.range(0));
     state.SetLabel(bench::BenchViews()[view].name);
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
     const bool wide = fractal::CanRunSimdPath(fractal::SimdPath::Avx512);
-    double avx2 = 1e30, avx512 = 1e30, refill = 1e30;
+    double avx2 = 1e30, avx512 = 1e30, refill = 1e30, tuned = 1e30;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             avx2 = std::min(avx2, SecondsOf(RowOnPath<fractal::SimdPath::Avx2>, p));
             if (wide) avx512 = std::min(avx512, SecondsOf(RowOnPath<fractal::SimdPath::Avx512>, p));
             refill = std::min(refill, SecondsOf(bench::RefillLoopSampleRow, p));
+            tuned = std::min(tuned, SecondsOf(bench::TunedLoopSampleRow, p));
         }
     }
+    const double kernelIterations = static_cast<double>(IterationsOf(view));
+    const double tunedIterations = static_cast<double>(IterationsRunBy(bench::TunedLoopSampleRow, p));
+    const auto rateRatio = [&](double kernel) { return (tunedIterations / tuned) / (kernelIterations / kernel); };
     state.counters["avx2_x_refill"] = avx2 / refill;
-    if (wide) state.counters["avx512_x_refill"] = avx512 / refill;
-    state.counters["refill_Giter/s"] = static_cast<double>(IterationsOf(view)) / refill * 1e-9;
+    state.counters["avx2_x_tuned"] = avx2 / tuned;
+    state.counters["avx2_rate_x_tuned"] = rateRatio(avx2);
+    if (wide) {
+        state.counters["avx512_x_refill"] = avx512 / refill;
+        state.counters["avx512_x_tuned"] = avx512 / tuned;
+        state.counters["avx512_rate_x_tuned"] = rateRatio(avx512);
+    }
+    state.counters["refill_Giter/s"] = kernelIterations / refill * 1e-9;
+    state.counters["tuned_Giter/s"] = tunedIterations / tuned * 1e-9;
+    state.counters["tuned_iter_x_kernel"] = tunedIterations / kernelIterations;
 }
 
 void ViewArgs(benchmark::internal::Benchmark* b) {
