@@ -50,16 +50,20 @@ struct Survivor {
 // squared distance to the reference is below epsilon only then (near^2 is a
 // hair above it), so the one difference stands in for the distance; when a
 // test fires, the exact tests settle the pass. Every lane here is at i >= 32,
-// so the periodicity test is on in all of them. The lower of the two is
-// negative when either is. A NaN (idle lanes; an orbit that overflowed, which
-// then runs to the limit, as the algorithm would run it) fires nothing: the
-// minimum of a NaN and x is x, and the caller folds these results into its
-// running minimum as the first operand.
+// so the periodicity test is on in all of them. The two differences are
+// folded into the caller's running value by or-ing their bits, whose sign is
+// set when either sign is: logic operations, which need not wait for the two
+// floating-point ports that the step keeps busy (AVX-512 folds all three in
+// one). Idle lanes hold a NaN with the sign clear, which every operation here
+// passes on, so they fire nothing. An orbit that overflows escapes on the
+// infinity it passes through; only with a bailout radius whose square is
+// infinite does it reach the NaN after it, whose sign is set, and fire: the
+// exact tests then settle it as the limit it would have run to.
 template <class V>
 typename V::Vec FastTests(const Lanes<V>& r, int v, typename V::Vec p, typename V::Vec bailout,
-                          typename V::Vec nearSquared) {
+                          typename V::Vec nearSquared, typename V::Vec fired) {
     const typename V::Vec ex = V::Sub(r.zx[v], r.refX[v]);
-    return V::Min(V::Sub(bailout, p), V::MulSub(ex, ex, nearSquared));
+    return V::OrBits(V::Sub(bailout, p), V::MulSub(ex, ex, nearSquared), fired);
 }
 
 // One pass's squares zy^2 and P for every vector, and whether the fast tests
@@ -67,13 +71,13 @@ typename V::Vec FastTests(const Lanes<V>& r, int v, typename V::Vec p, typename 
 template <class V>
 bool TestsFire(const Lanes<V>& r, typename V::Vec* zy2, typename V::Vec* p, typename V::Vec bailout,
                typename V::Vec nearSquared) {
-    typename V::Vec lowest = V::Zero();
+    typename V::Vec fired = V::Zero();
     for (int v = 0; v < kVectors; ++v) {
         zy2[v] = V::Mul(r.zy[v], r.zy[v]);
         p[v] = V::MulAdd(r.zx[v], r.zx[v], zy2[v]);  // SquaredModulus, with zy^2 kept for the step
-        lowest = V::Min(FastTests(r, v, p[v], bailout, nearSquared), lowest);
+        fired = FastTests(r, v, p[v], bailout, nearSquared, fired);
     }
-    return V::AnyNegative(lowest);
+    return V::AnyNegative(fired);
 }
 
 // The term of the sum the style shows, for vector v; nothing for the other

@@ -68,6 +68,8 @@ struct Avx2 {
     static Mask GtBits(Vec a, Vec b) {
         return _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
     }
+    // The bits of a, b and c or-ed together: the sign is set where any is.
+    static Vec OrBits(Vec a, Vec b, Vec c) { return _mm256_or_pd(_mm256_or_pd(a, b), c); }
     // True when some lane's sign bit is set.
     static bool AnyNegative(Vec a) { return !_mm256_testz_pd(a, a); }
     static double ReduceMin(Vec a) {

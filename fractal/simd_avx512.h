@@ -59,6 +59,10 @@ struct Avx512 {
     static Mask GtBits(Vec a, Vec b) {
         return _mm512_cmpgt_epi64_mask(_mm512_castpd_si512(a), _mm512_castpd_si512(b));
     }
+    static Vec OrBits(Vec a, Vec b, Vec c) {
+        return _mm512_castsi512_pd(_mm512_ternarylogic_epi64(_mm512_castpd_si512(a), _mm512_castpd_si512(b),
+                                                             _mm512_castpd_si512(c), 0xFE));
+    }
     static bool AnyNegative(Vec a) { return _mm512_movepi64_mask(_mm512_castpd_si512(a)) != 0; }
     static double ReduceMin(Vec a) {
         const __m256d half = _mm256_min_pd(_mm512_castpd512_pd256(a), _mm512_extractf64x4_pd(a, 1));
