@@ -27,4 +27,17 @@ ExpTableData BuildExpTable() {
     return BuildTable<ExpTableData>([](int i) { return std::exp(static_cast<float>(i) / 128.0f - 4.0f); });
 }
 
+const TablePairs<kCosineTableSteps + 1>& CosinePairs() {
+    static const TablePairs<kCosineTableSteps + 1> pairs = MakeTablePairs(CosineTable());
+    return pairs;
+}
+const TablePairs<kLogTableSteps + 1>& LogPairs() {
+    static const TablePairs<kLogTableSteps + 1> pairs = MakeTablePairs(LogTable());
+    return pairs;
+}
+const TablePairs<kExpTableSteps + 1>& ExpPairs() {
+    static const TablePairs<kExpTableSteps + 1> pairs = MakeTablePairs(ExpTable());
+    return pairs;
+}
+
 }  // namespace fractal

@@ -49,17 +49,10 @@ TablePairs<N> MakeTablePairs(const std::array<float, N>& table) {
     return pairs;
 }
 
-inline const TablePairs<kCosineTableSteps + 1>& CosinePairs() {
-    static const TablePairs<kCosineTableSteps + 1> pairs = MakeTablePairs(CosineTable());
-    return pairs;
-}
-inline const TablePairs<kLogTableSteps + 1>& LogPairs() {
-    static const TablePairs<kLogTableSteps + 1> pairs = MakeTablePairs(LogTable());
-    return pairs;
-}
-inline const TablePairs<kExpTableSteps + 1>& ExpPairs() {
-    static const TablePairs<kExpTableSteps + 1> pairs = MakeTablePairs(ExpTable());
-    return pairs;
-}
+// Out of line, so that a file built for another instruction set (the
+// AVX-512 shading) calls the one copy rather than emitting its own.
+const TablePairs<kCosineTableSteps + 1>& CosinePairs();
+const TablePairs<kLogTableSteps + 1>& LogPairs();
+const TablePairs<kExpTableSteps + 1>& ExpPairs();
 
 }  // namespace fractal

@@ -79,10 +79,19 @@ void RenderWithScratch(const RenderParams& params, int32_t y, int32_t width, int
 void ShadeSampleRows(const RenderParams& params, int32_t width, float logMaxIter,
                      const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
                      uint32_t* outRow) {
+    ShadeSampleRowsOnPath(ActiveSimdPath(), params, width, logMaxIter, smoothIter, stripeAvg, tiaAvg, outRow);
+}
+
+void ShadeSampleRowsOnPath(SimdPath path, const RenderParams& params, int32_t width, float logMaxIter,
+                           const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
+                           uint32_t* outRow) {
     const int32_t sampleCols = 2 * width;
     const shading::FrameShading frame{params.maxIterations, params.colorPhase, params.colorStyle,
                                       logMaxIter, params.hueIndex};
     int32_t x = 0;
+    if (path == SimdPath::Avx512) {
+        x = shading::ShadePixelsAvx512(frame, width, smoothIter, stripeAvg, tiaAvg, outRow);
+    }
     for (; x + 4 <= width; x += 4) {
         ShadeFourPixels(frame, smoothIter + 2 * x, stripeAvg + 2 * x, tiaAvg + 2 * x,
                         sampleCols, outRow + x);

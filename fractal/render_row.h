@@ -3,6 +3,7 @@
 
 #include "fractal/render_params.h"
 #include "fractal/shading.h"
+#include "fractal/simd_dispatch.h"
 
 namespace fractal {
 
@@ -19,6 +20,13 @@ void RenderRow(const RenderParams& params, int32_t y, int32_t width, int32_t hei
 void ShadeSampleRows(const RenderParams& params, int32_t width, float logMaxIter,
                      const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
                      uint32_t* outRow);
+
+// The same on a given vector path, whatever the process's own (which
+// ShadeSampleRows takes): on the AVX-512 path sixteen samples of each row at
+// a time, with the same pixels. `path` must be one this processor can run.
+void ShadeSampleRowsOnPath(SimdPath path, const RenderParams& params, int32_t width, float logMaxIter,
+                           const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
+                           uint32_t* outRow);
 
 // The pixel for the summed colour of its four samples: each channel is the
 // rounded mean trunc(sum * 255/4 + 0.5), clamped to 0..255; alpha is 255.

@@ -107,6 +107,57 @@ template <class Fn>
 [[gnu::always_inline]] inline Float8 Min(Float8 a, Float8 b) { return (Float8)_mm256_min_ps((__m256)b, (__m256)a); }
 [[gnu::always_inline]] inline Float8 Max(Float8 a, Float8 b) { return (Float8)_mm256_max_ps((__m256)b, (__m256)a); }
 
+#if defined(__AVX512F__)
+// ---- operations on sixteen floats ----------------------------------------------
+// Seen only by the file built for AVX-512 (shading_avx512.cpp), which shades
+// rows sixteen samples at a time with the algorithm below: each lane gets the
+// bits the eight-wide body gives it (a test compares the two on every style).
+using Float16 = float __attribute__((vector_size(64)));
+using Int16 = int32_t __attribute__((vector_size(64)));
+
+[[gnu::always_inline]] inline Float16 Select(Int16 c, Float16 a, Float16 b) { return c ? a : b; }
+[[gnu::always_inline]] inline Float16 Trunc(Float16 v) {
+    return (Float16)_mm512_roundscale_ps((__m512)v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline bool Any(Int16 c) {
+    return _mm512_cmpneq_epi32_mask((__m512i)c, _mm512_setzero_si512()) != 0;
+}
+
+[[gnu::always_inline]] inline Float16 Interpolate(const std::array<float, 2>* pairs, int last, Float16 s) {
+    Int16 k = __builtin_convertvector(s, Int16);
+    k = (Int16)_mm512_max_epi32(_mm512_min_epi32((__m512i)k, _mm512_set1_epi32(last - 1)), _mm512_setzero_si512());
+    // Sixteen pairs as 64-bit words, eight from each half of the indices;
+    // the neighbours a and b are then the even and the odd floats of the two.
+    const long long* base = reinterpret_cast<const long long*>(pairs);
+    const __m512 low = _mm512_castsi512_ps(_mm512_i32gather_epi64(_mm512_castsi512_si256((__m512i)k), base, 8));
+    const __m512 high =
+        _mm512_castsi512_ps(_mm512_i32gather_epi64(_mm512_extracti64x4_epi64((__m512i)k, 1), base, 8));
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_add_epi32(even, _mm512_set1_epi32(1));
+    const Float16 a = (Float16)_mm512_permutex2var_ps(low, even, high);
+    const Float16 b = (Float16)_mm512_permutex2var_ps(low, odd, high);
+    const Float16 w = s - __builtin_convertvector(k, Float16);
+    return a + w * (b - a);
+}
+
+[[gnu::noinline, gnu::cold]] inline Float16 ApplyEach(Int16 use, Float16 v, Float16 fallback, float (*f)(float)) {
+    Float16 out = fallback;
+    for (int i = 0; i < 16; ++i) {
+        if (use[i]) out[i] = f(v[i]);
+    }
+    return out;
+}
+
+template <class Fn>
+[[gnu::always_inline]] inline Float16 ApplyWhere(Int16 use, Float16 v, Float16 fallback, Fn f) {
+    if (__builtin_expect(!Any(use), 1)) return fallback;
+    return ApplyEach(use, v, fallback, +f);
+}
+
+[[gnu::always_inline]] inline Float16 Min(Float16 a, Float16 b) { return (Float16)_mm512_min_ps((__m512)b, (__m512)a); }
+[[gnu::always_inline]] inline Float16 Max(Float16 a, Float16 b) { return (Float16)_mm512_max_ps((__m512)b, (__m512)a); }
+#endif
+
 // ---- the algorithm -------------------------------------------------------------
 template <class F>
 [[gnu::always_inline]] inline F Min(F a, F b) { return Select(b < a, b, a); }
@@ -253,6 +304,14 @@ struct FrameShading {
 // all paths bit for bit equal.
 Color<Float8> ShadeEight(const float* smoothIter, const float* stripeAvg, const float* tiaAvg,
                          const FrameShading& frame);
+
+// The pixels of a row from its two sample rows (2 * width samples each, the
+// lower row `sampleCols` after the upper), eight pixels at a time from
+// sixteen samples of each row, as the eight-wide row shading makes them;
+// returns how many it made, a multiple of eight. Built for AVX-512: call it
+// only where the processor has it.
+int32_t ShadePixelsAvx512(const FrameShading& frame, int32_t width, const float* smoothIter,
+                          const float* stripeAvg, const float* tiaAvg, uint32_t* outRow);
 
 }  // namespace fractal::shading
 

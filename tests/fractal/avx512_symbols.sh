@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# The AVX-512 kernel file may define no code that other files could share: an
-# inline function emitted there (compiled for AVX-512) could be the copy the
-# linker keeps for every caller, and stop an AVX2 processor on an unknown
-# instruction. Its only global code symbol is its entry point; data is fine.
+# The files built for AVX-512 may define no code that other files could
+# share: an inline function emitted there (compiled for AVX-512) could be the
+# copy the linker keeps for every caller, and stop an AVX2 processor on an
+# unknown instruction. The kernel's only global code symbol is its entry
+# point; the row shading's are its entry point and the sixteen-wide
+# instantiations that no other file can compile. Data is fine.
 # Usage: avx512_symbols.sh OBJECT...   (the objects of the core library, as
 # arguments or as one CMake list)
 set -euo pipefail
-object=$(printf '%s\n' "$@" | tr ';' '\n' | grep '/kernel_avx512\.cpp\.o$') || {
-  echo "no kernel_avx512.cpp object among the arguments" >&2
-  exit 1
+objects=$(printf '%s\n' "$@" | tr ';' '\n')
+
+# The global code symbols of the object built from $1, demangled.
+code_of() {
+  local object
+  object=$(grep "/$1\.o\$" <<<"$objects") || {
+    echo "no $1 object among the arguments" >&2
+    exit 1
+  }
+  nm --defined-only "$object" | awk '$2 ~ /^[TWi]$/ { print $3 }' | c++filt
 }
-code=$(nm --defined-only "$object" | awk '$2 ~ /^[TWi]$/ { print $3 }')
-if [ "$code" != "_ZN7fractal6kernel16IterateRowAvx512ERKNS0_14SampleRowSetupEiRKNS0_13SampleOutputsEd" ]; then
+
+kernel=$(code_of kernel_avx512.cpp)
+if [ "$kernel" != "fractal::kernel::IterateRowAvx512(fractal::kernel::SampleRowSetup const&, int, fractal::kernel::SampleOutputs const&, double)" ]; then
   echo "kernel_avx512.cpp defines code beyond its entry point:" >&2
-  echo "$code" | c++filt >&2
+  echo "$kernel" >&2
+  exit 1
+fi
+
+shared=$(code_of shading_avx512.cpp | grep -v -e '^fractal::shading::ShadePixelsAvx512(' -e '__vector(16)' || true)
+if [ -n "$shared" ]; then
+  echo "shading_avx512.cpp defines code that other files may share:" >&2
+  echo "$shared" >&2
   exit 1
 fi

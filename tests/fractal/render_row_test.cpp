@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,49 @@ TEST(RenderRowTest, PixelsOutsideTheSetAreNeverBlack) {
         for (uint32_t pixel : RenderOneRow(p, 1, 65, 4)) {
             ASSERT_EQ(pixel >> 24, 0xFFu);
             ASSERT_NE(pixel, 0xFF000000u) << "style " << style;
+        }
+    }
+}
+
+// The AVX-512 path shades sixteen samples of each row at a time with its own
+// build of the algorithm; its pixels must be the AVX2 path's, bit for bit, in
+// every style and hue, on ordinary counts and on the ends of every range
+// (counts at 0, around the inside threshold, past the log table, far past
+// the limit; averages far outside [0, 1]). The row is 8k + 5 pixels wide, so
+// the pixels past the last whole eight take the narrower path after it.
+TEST(RenderRowTest, SixteenWideShadingGivesTheEightWidePixels) {
+    if (!CanRunSimdPath(SimdPath::Avx512)) GTEST_SKIP() << "this processor has no AVX-512";
+    constexpr int32_t kWidth = 8 * 6 + 5;
+    std::mt19937 random(5);
+    for (int32_t max : {1, 100, 1000, 20000}) {
+        const float limit = static_cast<float>(max), threshold = limit - 0.5f;
+        const float ends[] = {0.0f, -0.0f, -3.0f, 0.01f, 1.0f, std::nextafter(threshold, 0.0f), threshold, limit,
+                              limit - 1.0f, 16383.99f, 16384.0f, 4e5f, 3e38f, 0.8f * limit, 0.9f * limit};
+        const float averages[] = {0.0f, 1.0f, 0.5f, -1e30f, 1e30f, -10.0f, 0.25f};
+        std::uniform_real_distribution<float> count(0.01f, std::max(limit - 1.0f, 0.01f)), average(0.0f, 1.0f);
+        std::vector<float> smooth(4 * kWidth), stripe(4 * kWidth), tia(4 * kWidth);
+        for (std::size_t k = 0; k < smooth.size(); ++k) {
+            // Every other stretch of sixteen from the ends, the rest ordinary.
+            const bool atEnds = k / 16 % 2 == 1;
+            smooth[k] = atEnds ? ends[k % std::size(ends)] : count(random);
+            stripe[k] = atEnds ? averages[k % std::size(averages)] : average(random);
+            tia[k] = atEnds ? averages[(3 * k + 1) % std::size(averages)] : average(random);
+        }
+        for (int32_t style : {0, 1, 2, 3, 4, 7}) {  // the five styles and an unknown one
+            for (uint32_t hue : {0u, 2u, 5u, 9u}) {
+                RenderParams params;
+                params.maxIterations = max;
+                params.colorStyle = style;
+                params.hueIndex = hue;
+                params.colorPhase = hue == 5u ? 1e6f : 0.37f;
+                const float logMax = LogMaxIterations(max);
+                std::vector<uint32_t> narrow(kWidth), wide(kWidth);
+                ShadeSampleRowsOnPath(SimdPath::Avx2, params, kWidth, logMax, smooth.data(), stripe.data(),
+                                      tia.data(), narrow.data());
+                ShadeSampleRowsOnPath(SimdPath::Avx512, params, kWidth, logMax, smooth.data(), stripe.data(),
+                                      tia.data(), wide.data());
+                ASSERT_EQ(wide, narrow) << "max " << max << " style " << style << " hue " << hue;
+            }
         }
     }
 }
