@@ -153,14 +153,26 @@ expect_module_exit_zero() {
 
 # A black W x H window of a helper at (100, 100); WINDOW_ID is then its id.
 make_test_window() {
-  "$ORBELLE_BUILD/x11_test_window" "$1" "$2" >"$TEST_TMP/window.id" 2>/dev/null &
-  HELPER_PIDS+=($!)
-  for _ in $(seq 50); do
+  # A helper that could not reach a display just started (seen once in many
+  # runs) gets a second start; a failure says what it said.
+  start_test_window "$@" || start_test_window "$@" || fail "no test window: $(cat "$TEST_TMP/window.err")"
+}
+
+# Starts the helper and waits up to 10 s for its window's id; false if none came.
+start_test_window() {
+  : >"$TEST_TMP/window.id"
+  "$ORBELLE_BUILD/x11_test_window" "$1" "$2" >"$TEST_TMP/window.id" 2>"$TEST_TMP/window.err" &
+  local pid=$!
+  HELPER_PIDS+=("$pid")
+  for _ in $(seq 100); do
     [ -s "$TEST_TMP/window.id" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   WINDOW_ID=$(cat "$TEST_TMP/window.id")
-  [ -n "$WINDOW_ID" ] || fail "no test window"
+  [ -n "$WINDOW_ID" ] && return 0
+  kill "$pid" 2>/dev/null
+  return 1
 }
 
 # Mean brightness (0..1) of a picture, or of one region of it (WxH+X+Y).

@@ -11,7 +11,10 @@
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     wsse::UniqueDisplay display(XOpenDisplay(nullptr));
-    if (!display) return 1;
+    if (!display) {
+        std::fprintf(stderr, "x11_test_window: cannot open display '%s'\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        return 1;
+    }
     Display* d = display.get();
     const int screen = DefaultScreen(d);
     wsse::OwnedWindow window(d, XCreateSimpleWindow(d, RootWindow(d, screen), 100, 100, std::atoi(argv[1]),
