@@ -66,8 +66,6 @@ public:
         return &levels_[low][offset >> low];
     }
 
-    int32_t LevelCount() const { return static_cast<int32_t>(levels_.size()); }
-
 private:
     void BuildSingleSteps(const ReferenceOrbit& orbit) {
         // The step from index m to m + 1, for m = 1 .. Length() - 1: z' = 2 Z(m) z + c.

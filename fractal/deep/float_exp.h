@@ -87,4 +87,9 @@ inline double ToDouble(const FloatExp& x) { return x.ToDouble(); }
 inline double Abs(double x) { return std::fabs(x); }
 inline double Sqrt(double x) { return std::sqrt(x); }
 
+// log10 |x| of a non-zero FloatExp, whatever its exponent.
+inline double Log10(const FloatExp& x) {
+    return std::log10(std::fabs(x.Mantissa())) + static_cast<double>(x.Exponent()) * 0.30102999566398120;
+}
+
 }  // namespace fractal::deep

@@ -156,7 +156,7 @@ private:
 };
 
 PerturbationRenderer::PerturbationRenderer(const DeepFrame& frame, int32_t sampleCols, int32_t sampleRows)
-    : sampleCols_(sampleCols), sampleRows_(sampleRows) {
+    : sampleCols_(sampleCols) {
     if (frame.viewHeight < kFloatExpBelowHeight) {
         impl_ = std::make_unique<TypedImpl<FloatExp>>(frame, sampleCols, sampleRows);
     } else {

@@ -44,8 +44,6 @@ public:
     // many threads at once. Returns the steps taken (for benchmarks).
     int64_t IterateSampleRow(int32_t sampleRow, float* smoothIter, float* stripeAvg, float* tiaAvg) const;
 
-    int32_t SampleCols() const { return sampleCols_; }
-    int32_t SampleRows() const { return sampleRows_; }
 
     // How the orbit of one sample ended.
     SampleEnd IterateSample(int32_t sampleCol, int32_t sampleRow) const;
@@ -58,7 +56,6 @@ private:
     class TypedImpl;
     std::unique_ptr<Impl> impl_;
     int32_t sampleCols_;
-    int32_t sampleRows_;
 };
 
 }  // namespace fractal::deep

@@ -10,6 +10,7 @@ namespace render_tool {
 namespace {
 
 using fractal::deep::FloatExp;
+using fractal::deep::Log10;
 
 DeepFlightSetup FlightOf(int64_t frames) {
     DeepFlightSetup setup;

@@ -6,10 +6,7 @@
 namespace render_tool {
 
 using fractal::deep::FloatExp;
-
-double Log10(const FloatExp& x) {
-    return std::log10(std::fabs(x.Mantissa())) + static_cast<double>(x.Exponent()) * 0.30102999566398120;
-}
+using fractal::deep::Log10;
 
 int32_t DeepFlightIterations(const FloatExp& depth) {
     const double decades = std::max(0.0, std::log10(kWholeSetHeight) - Log10(depth));

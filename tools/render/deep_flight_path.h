@@ -40,7 +40,4 @@ DeepFlightView DeepFlightViewAt(const DeepFlightSetup& setup, int64_t index);
 // whole set's 1000 and 400 more per decade of depth, at most 1,000,000.
 int32_t DeepFlightIterations(const fractal::deep::FloatExp& depth);
 
-// log10 of a positive FloatExp.
-double Log10(const fractal::deep::FloatExp& x);
-
 }  // namespace render_tool

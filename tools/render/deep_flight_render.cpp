@@ -56,7 +56,7 @@ void FillByKernel(const DeepFlightRun& run, const fractal::RenderParams& params,
 }
 
 void LogView(std::FILE* log, int64_t index, const DeepFlightView& view, bool perturbed) {
-    const double log10 = Log10(view.height);
+    const double log10 = fractal::deep::Log10(view.height);
     const double exponent = std::floor(log10);
     std::fprintf(log, "frame=%lld height=%.4fe%+.0f iterations=%d path=%s\n", static_cast<long long>(index),
                  std::pow(10.0, log10 - exponent), exponent, view.maxIterations, perturbed ? "perturbation" : "kernel");

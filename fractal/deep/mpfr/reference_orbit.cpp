@@ -9,11 +9,7 @@
 namespace fractal::deep {
 
 int64_t ReferencePrecisionBits(const FloatExp& viewHeight) {
-    // log10(1 / height) from the exponent: accurate to a digit, which the
-    // margin covers.
-    const double log10Inverse =
-        -(std::log10(std::fabs(viewHeight.Mantissa())) + static_cast<double>(viewHeight.Exponent()) * 0.30103);
-    const double digits = std::max(log10Inverse, 0.0) + 20.0;
+    const double digits = std::max(-Log10(viewHeight), 0.0) + 20.0;
     return std::max<int64_t>(64, static_cast<int64_t>(std::ceil(digits * 3.3219281)) + 32);
 }
 

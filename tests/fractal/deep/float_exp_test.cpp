@@ -11,11 +11,6 @@ namespace {
 using fractal::deep::FloatExp;
 using fractal::deep::ParseDecimal;
 
-// log10 of a FloatExp, for values outside the double range.
-double Log10(const FloatExp& x) {
-    return std::log10(std::fabs(x.Mantissa())) + static_cast<double>(x.Exponent()) * std::log10(2.0);
-}
-
 TEST(FloatExp, ArithmeticPastTheDoubleRange) {
     const FloatExp tiny = FloatExp(1.5, -4000);  // about 1e-1204
     EXPECT_EQ(tiny.ToDouble(), 0.0);
