@@ -63,6 +63,17 @@ void RenderFrame(const fractal::RenderParams& params, int32_t threads, wsse::Pix
     strategy.FinishFrame(params, canvas);
 }
 
+// Every sample of the picture from `source`, on the tool's workers, with the
+// progress bar.
+render_tool::SampleGrid FillGrid(const render_tool::RenderOptions& options,
+                                 const render_tool::SampleRowSource& source) {
+    const int32_t side = options.samplesPerSide;
+    render_tool::SampleGrid grid(side * options.width, side * options.height);
+    render_tool::ProgressMeter progress(grid.rows, stderr, render_tool::ProgressMeter::Clock::now());
+    render_tool::FillSampleGrid(source, WorkerThreads(options), grid, &progress);
+    return grid;
+}
+
 // The samples of a view past the precision of doubles, by perturbation
 // against one reference orbit at the view's centre.
 std::optional<render_tool::SampleGrid> RenderDeepSamples(const render_tool::RenderOptions& options,
@@ -79,29 +90,19 @@ std::optional<render_tool::SampleGrid> RenderDeepSamples(const render_tool::Rend
     frame.maxIterations = params.maxIterations;
     frame.colorStyle = params.colorStyle;
     const int32_t side = options.samplesPerSide;
-    render_tool::SampleGrid grid(side * options.width, side * options.height);
-    const fractal::deep::PerturbationRenderer renderer(frame, grid.cols, grid.rows);
-    render_tool::ProgressMeter progress(grid.rows, stderr, render_tool::ProgressMeter::Clock::now());
-    render_tool::FillSampleGrid(
-        [&](int32_t row, float* smooth, float* stripe, float* tia) {
-            renderer.IterateSampleRow(row, smooth, stripe, tia);
-        },
-        WorkerThreads(options), grid, &progress);
-    return grid;
+    const fractal::deep::PerturbationRenderer renderer(frame, side * options.width, side * options.height);
+    return FillGrid(options, [&](int32_t row, float* smooth, float* stripe, float* tia) {
+        renderer.IterateSampleRow(row, smooth, stripe, tia);
+    });
 }
 
 // The samples of a view that doubles resolve, from the screen saver's kernel.
 render_tool::SampleGrid RenderKernelSamples(const render_tool::RenderOptions& options,
                                             const fractal::RenderParams& params) {
-    const int32_t side = options.samplesPerSide;
-    render_tool::SampleGrid grid(side * options.width, side * options.height);
-    render_tool::ProgressMeter progress(grid.rows, stderr, render_tool::ProgressMeter::Clock::now());
-    render_tool::FillSampleGrid(
-        [&](int32_t row, float* smooth, float* stripe, float* tia) {
-            fractal::IterateSampleRow(params, row, grid.cols, grid.rows, smooth, stripe, tia);
-        },
-        WorkerThreads(options), grid, &progress);
-    return grid;
+    const int32_t cols = options.samplesPerSide * options.width, rows = options.samplesPerSide * options.height;
+    return FillGrid(options, [&](int32_t row, float* smooth, float* stripe, float* tia) {
+        fractal::IterateSampleRow(params, row, cols, rows, smooth, stripe, tia);
+    });
 }
 
 // Renders the picture; with --counts or --samples 1, or past doubles, sample
