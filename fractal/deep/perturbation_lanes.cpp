@@ -46,33 +46,32 @@ int64_t Lane(__m256i v, int lane) {
     return values[lane];
 }
 
+// The four 64-bit lanes of a mask as the four 32-bit lanes of the floats.
+__m128 FloatLanes(Mask m) {
+    return _mm256_castps256_ps128(_mm256_permutevar8x32_ps(_mm256_castpd_ps(m), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
 // Lane `lane` starts column `col` from z = 0, with the sums holding the
 // term of z(0), as the scalar path starts a sample.
 void StartSample(Lanes& lanes, int lane, int32_t col, const LaneRow& row) {
-    alignas(32) double zr[4], zi[4], cr[4], ci[4], stripe[4], tia[4];
-    alignas(16) float prev[4], cAbs[4];
-    alignas(32) int64_t m[4], n[4];
-    V::Store(zr, lanes.zr), V::Store(zi, lanes.zi), V::Store(cr, lanes.cr), V::Store(ci, lanes.ci);
-    V::Store(stripe, lanes.stripe), V::Store(tia, lanes.tia);
-    _mm_store_ps(prev, lanes.prevModulus);
-    _mm_store_ps(cAbs, lanes.cAbs);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(m), lanes.m);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(n), lanes.n);
-    zr[lane] = zi[lane] = 0.0;
-    m[lane] = n[lane] = 0;
-    cr[lane] = row.deltaRe[col];
-    ci[lane] = row.deltaIm;
-    cAbs[lane] = Scalar::Narrow(kernel::Modulus<Scalar>(row.referenceRe + cr[lane], row.referenceIm + ci[lane]));
+    const Mask at = V::LaneMask(lane);
+    const __m256i atIndex = _mm256_castpd_si256(at);
+    const __m128 atFloat = FloatLanes(at);
+    const double cr = row.deltaRe[col];
+    const float cAbs = Scalar::Narrow(kernel::Modulus<Scalar>(row.referenceRe + cr, row.referenceIm + row.deltaIm));
     // Only the sum the style shows is kept; the other stays 0.
-    stripe[lane] = row.sum == kernel::OrbitSum::Stripe ? kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0) : 0.0;
-    tia[lane] = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0f, 0.0f, cAbs[lane]) : 0.0;
-    prev[lane] = 0.0f;
-    lanes.zr = V::Load(zr), lanes.zi = V::Load(zi), lanes.cr = V::Load(cr), lanes.ci = V::Load(ci);
-    lanes.stripe = V::Load(stripe), lanes.tia = V::Load(tia);
-    lanes.prevModulus = _mm_load_ps(prev);
-    lanes.cAbs = _mm_load_ps(cAbs);
-    lanes.m = _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
-    lanes.n = _mm256_load_si256(reinterpret_cast<const __m256i*>(n));
+    const double stripe = row.sum == kernel::OrbitSum::Stripe ? kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0) : 0.0;
+    const double tia = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0f, 0.0f, cAbs) : 0.0;
+    lanes.zr = V::ZeroWhere(at, lanes.zr);
+    lanes.zi = V::ZeroWhere(at, lanes.zi);
+    lanes.m = _mm256_andnot_si256(atIndex, lanes.m);
+    lanes.n = _mm256_andnot_si256(atIndex, lanes.n);
+    lanes.cr = V::Select(at, V::Set1(cr), lanes.cr);
+    lanes.ci = V::Select(at, V::Set1(row.deltaIm), lanes.ci);
+    lanes.stripe = V::Select(at, V::Set1(stripe), lanes.stripe);
+    lanes.tia = V::Select(at, V::Set1(tia), lanes.tia);
+    lanes.prevModulus = _mm_andnot_ps(atFloat, lanes.prevModulus);
+    lanes.cAbs = _mm_blendv_ps(lanes.cAbs, _mm_set1_ps(cAbs), atFloat);
     lanes.cols[lane] = col;
 }
 
@@ -113,9 +112,7 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         } else if (tiaStyle) {
             const V::Floats modulus = kernel::ModulusInFloat<V>(p);
             lanes.tia = V::Add(lanes.tia, V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));
-            // The four lanes' masks, narrowed to the four float lanes.
-            const __m128 keep = _mm256_cvtpd_ps(V::ZeroUnless(going, V::Set1(1.0)));
-            lanes.prevModulus = _mm_blendv_ps(lanes.prevModulus, modulus, _mm_cmpneq_ps(keep, _mm_setzero_ps()));
+            lanes.prevModulus = _mm_blendv_ps(lanes.prevModulus, modulus, FloatLanes(going));
         }
         // Rebase where the orbit came closer to 0 than to the reference, or
         // the reference has no further iterate.
