@@ -54,18 +54,37 @@ typename V::Mask Escapes(typename V::Vec p, typename V::Vec bailoutSquared) {
     return V::Gt(p, bailoutSquared);
 }
 
-// The orbit sums' terms, the colours' inputs. Their divisions and the square
-// root run in single precision (correctly rounded there, so every path gets
-// the same bits): a colour needs no more, and in double they bound the loop
-// by the divider.
+// The orbit sums' terms, the colours' inputs. A colour needs no more than
+// single precision, and in double a division or a square root would bound the
+// loop by the divider.
 
-// The stripe term 0.5 + 0.5 sin(2 arg z), with sin(2 arg z) = 2 zx zy / P:
-// no square root.
+// The stripe term 0.5 + 0.5 sin(2 arg z), with sin(2 arg z) = 2 zx zy / P,
+// that is 0.5 + h with h = zx zy / P: no square root and no division. The
+// bits of P subtracted from a constant as integers negate its exponent and
+// give r0, within 5.1 % of 1/P for any positive normal P. With
+// e = 1 - P r0, 1/P = r0 / (1 - e) = r0 (1 + e)(1 + e^2) to within e^4 / (1 - e),
+// below 7e-6: two fused steps from h0 = zx zy r0. Each operation is exact or
+// correctly rounded, so every path gets the same bits. At z0 = 0, r0 is large
+// but finite and h0 = 0, so the term is 0.5. (A P below the normal range,
+// which the kernel's escaping orbits never reach, needs StripeTermOfAnyP.)
+constexpr int64_t kReciprocalMagic = 0x7FDE623822FC16E6;
+
 template <class V>
 typename V::Vec StripeTerm(typename V::Vec zx, typename V::Vec zy, typename V::Vec p) {
-    const typename V::Vec half = V::Set1(0.5);
-    const typename V::Vec sine = V::DivInFloat(V::Mul(V::Add(zx, zx), zy), V::Max(p, V::Set1(1e-30)));
-    return V::MulAdd(half, sine, half);
+    using Vec = typename V::Vec;
+    const Vec r0 = V::SubtractBitsFrom(kReciprocalMagic, p);
+    const Vec e = V::NegMulAdd(p, r0, V::Set1(1.0));
+    const Vec h0 = V::Mul(V::Mul(zx, zy), r0);
+    const Vec h1 = V::MulAdd(h0, e, h0);
+    return V::MulAdd(h1, V::Mul(e, e), V::Add(h1, V::Set1(0.5)));
+}
+
+// The same for a P that may lie below the normal range, as the full orbit of a
+// deep view can when it passes close to 0: P is held at 1e-300 at least, where
+// the guess holds, and h = zx zy / P is then below 1e-8, as good as 0.
+template <class V>
+typename V::Vec StripeTermOfAnyP(typename V::Vec zx, typename V::Vec zy, typename V::Vec p) {
+    return StripeTerm<V>(zx, zy, V::Max(p, V::Set1(1e-300)));
 }
 
 // The TIA term of an iterate with modulus |z|, given the previous iterate's

@@ -36,6 +36,11 @@ struct Avx2 {
     static Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }
     static Vec MulAdd(Vec a, Vec b, Vec c) { return _mm256_fmadd_pd(a, b, c); }  // a * b + c, fused
     static Vec MulSub(Vec a, Vec b, Vec c) { return _mm256_fmsub_pd(a, b, c); }  // a * b - c, fused
+    static Vec NegMulAdd(Vec a, Vec b, Vec c) { return _mm256_fnmadd_pd(a, b, c); }  // c - a * b, fused
+    // The bits of positive a subtracted from `magic` as integers (orbit_math.h).
+    static Vec SubtractBitsFrom(int64_t magic, Vec a) {
+        return _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_set1_epi64x(magic), _mm256_castpd_si256(a)));
+    }
     // min and max return the second operand when either is NaN.
     static Vec Min(Vec a, Vec b) { return _mm256_min_pd(a, b); }
     static Vec Max(Vec a, Vec b) { return _mm256_max_pd(a, b); }
@@ -43,7 +48,6 @@ struct Avx2 {
     static Vec Abs(Vec a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
     // a / b and sqrt(a) rounded to single precision (correctly rounded, so
     // every path gets the same bits), widened back.
-    static Vec DivInFloat(Vec a, Vec b) { return _mm256_cvtps_pd(_mm_div_ps(_mm256_cvtpd_ps(a), _mm256_cvtpd_ps(b))); }
     static Vec SqrtInFloat(Vec a) { return _mm256_cvtps_pd(_mm_sqrt_ps(_mm256_cvtpd_ps(a))); }
     // The lanes rounded to single precision and back (exact), and the few
     // operations the TIA term runs there, each correctly rounded.

@@ -34,12 +34,15 @@ struct Avx512 {
     static Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }
     static Vec MulAdd(Vec a, Vec b, Vec c) { return _mm512_fmadd_pd(a, b, c); }
     static Vec MulSub(Vec a, Vec b, Vec c) { return _mm512_fmsub_pd(a, b, c); }
+    static Vec NegMulAdd(Vec a, Vec b, Vec c) { return _mm512_fnmadd_pd(a, b, c); }
+    static Vec SubtractBitsFrom(int64_t magic, Vec a) {
+        return _mm512_castsi512_pd(_mm512_sub_epi64(_mm512_set1_epi64(magic), _mm512_castpd_si512(a)));
+    }
     // The same NaN rule as the AVX2 forms: the second operand wins.
     static Vec Min(Vec a, Vec b) { return _mm512_min_pd(a, b); }
     static Vec Max(Vec a, Vec b) { return _mm512_max_pd(a, b); }
     static Vec Sqrt(Vec a) { return _mm512_sqrt_pd(a); }
     static Vec Abs(Vec a) { return _mm512_andnot_pd(_mm512_set1_pd(-0.0), a); }
-    static Vec DivInFloat(Vec a, Vec b) { return _mm512_cvtps_pd(_mm256_div_ps(_mm512_cvtpd_ps(a), _mm512_cvtpd_ps(b))); }
     static Vec SqrtInFloat(Vec a) { return _mm512_cvtps_pd(_mm256_sqrt_ps(_mm512_cvtpd_ps(a))); }
     static Floats Narrow(Vec a) { return _mm512_cvtpd_ps(a); }
     static Vec Widen(Floats a) { return _mm512_cvtps_pd(a); }

@@ -108,7 +108,7 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         const Mask finished = V::And(lanes.active, V::Or(limit, escaped));
         const Mask going = V::AndNot(finished, lanes.active);
         if (stripe) {
-            lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTerm<V>(fullRe, fullIm, p)));
+            lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTermOfAnyP<V>(fullRe, fullIm, p)));
         } else if (tiaStyle) {
             const V::Floats modulus = kernel::ModulusInFloat<V>(p);
             lanes.tia = V::Add(lanes.tia, V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));

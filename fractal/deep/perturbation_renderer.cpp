@@ -28,7 +28,7 @@ struct StyleSums {
 
     void Add(double zx, double zy, double p) {
         if constexpr (kSum == kernel::OrbitSum::Stripe) {
-            stripe += kernel::StripeTerm<Scalar>(zx, zy, p);
+            stripe += kernel::StripeTermOfAnyP<Scalar>(zx, zy, p);
         } else if constexpr (kSum == kernel::OrbitSum::Tia) {
             const float modulus = kernel::ModulusInFloat<Scalar>(p);
             tia += kernel::TiaTerm<Scalar>(modulus, prevModulus, cAbs);

@@ -10,6 +10,8 @@
 #include "fractal/color_style.h"
 #include "fractal/kernel.h"
 #include "fractal/kernel_shared.h"
+#include "fractal/orbit_math.h"
+#include "fractal/simd_scalar.h"
 
 namespace fractal {
 namespace {
@@ -389,13 +391,43 @@ INSTANTIATE_TEST_SUITE_P(Views, KernelReferenceTest,
 // An orbit that overflows to NaN (a bailout radius no view uses) fails every
 // test and so runs to the limit; the vector paths must get there too.
 TEST(KernelTest, OrbitsThatOverflowRunToTheLimit) {
-    for (int32_t style : {Smooth, TIA}) {
+    for (int32_t style : {Smooth, Stripe, TIA}) {
         RenderParams params = PointView(0.3, 0.0, 500, style);
         params.bailoutRadius = 1e300;
         for (KernelPath path : AllPaths()) {
             const RowOutputs out = RunRow(path, params, 0, 11, 1);
             for (float s : out.smooth) EXPECT_EQ(s, 500.0f) << PathName(path);
         }
+    }
+}
+
+// The stripe term takes 1/P from a guess refined twice, not a division: over
+// moduli from far below 1 to far past any bailout and angles all round, it is
+// 0.5 + zx zy / P within the bound it documents. z0 = 0 gives exactly 0.5,
+// and a P below the normal range (deep views) stays near 0.5.
+TEST(KernelTest, StripeTermIsTheSineWithinItsBound) {
+    using simd::Scalar;
+    double worst = 0.0;
+    for (int exponent = -150; exponent <= 150; exponent += 5) {
+        for (int step = 0; step < 360; ++step) {
+            const double angle = (step + 0.37) * 3.14159265358979 / 180.0;
+            const double modulus = std::pow(10.0, exponent) * (1.0 + step / 400.0);
+            const double zx = modulus * std::cos(angle), zy = modulus * std::sin(angle);
+            const double p = kernel::SquaredModulus<Scalar>(zx, zy);
+            const long double h = static_cast<long double>(zx) * zy / p;
+            const double error = std::abs(static_cast<double>(kernel::StripeTerm<Scalar>(zx, zy, p) - (0.5L + h)));
+            ASSERT_LE(error, 7e-6 * std::abs(static_cast<double>(h)) + 1e-15) << zx << ", " << zy;
+            worst = std::max(worst, error);
+        }
+    }
+    EXPECT_GT(worst, 1e-7);  // the guess is refined, not exact: the bound is what holds
+    EXPECT_EQ(kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0), 0.5);
+    for (double tiny : {1e-160, 3e-155, 1e-170}) {
+        const double p = kernel::SquaredModulus<Scalar>(tiny, tiny);
+        ASSERT_LT(p, 2.3e-308);
+        const double term = kernel::StripeTermOfAnyP<Scalar>(tiny, tiny, p);
+        EXPECT_GE(term, 0.5) << tiny;
+        EXPECT_LE(term, 0.5 + 1e-8) << tiny;
     }
 }
 
