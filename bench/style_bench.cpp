@@ -37,6 +37,9 @@ void BM_StyleFrames(benchmark::State& state) {
             }
         }
     }
+    state.counters["smooth_ms"] = 1e3 * seconds[0];
+    state.counters["stripe_ms"] = 1e3 * seconds[1];
+    state.counters["tia_ms"] = 1e3 * seconds[2];
     state.counters["stripe_x_smooth"] = seconds[1] / seconds[0];
     state.counters["tia_x_smooth"] = seconds[2] / seconds[0];
     state.SetLabel(view.name);

@@ -13,7 +13,13 @@ namespace fractal::kernel {
 namespace {  // instantiated per file, for the target that file is built for
 
 // Vectors in flight: enough independent chains to cover the FMA latency.
-constexpr int kVectors = 3;
+// The stripe sum on AVX2 runs two: with its terms, three vectors' state
+// leaves too few of the sixteen registers, and the loop spends more on the
+// stack than the third chain saves.
+template <class V, OrbitSum kSum>
+constexpr int VectorsInFlight() {
+    return V::kWidth == 4 && kSum == OrbitSum::Stripe ? 2 : 3;
+}
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -26,9 +32,10 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // pass count), so a compare with the broadcast pass finds the lanes due. An
 // idle lane holds NaN in z, which fails every test, and +inf in refAt. (The
 // blocks of the opening use the same struct without start and refAt.)
-template <class V>
+template <class V, OrbitSum kSum>
 struct Lanes {
     using Vec = typename V::Vec;
+    static constexpr int kVectors = VectorsInFlight<V, kSum>();
     static constexpr int kCount = V::kWidth * kVectors;
     Vec zx[kVectors], zy[kVectors], cx[kVectors], refX[kVectors], refY[kVectors];
     Vec start[kVectors], refAt[kVectors];
@@ -59,8 +66,8 @@ struct Survivor {
 // infinity it passes through; only with a bailout radius whose square is
 // infinite does it reach the NaN after it, whose sign is set, and fire: the
 // exact tests then settle it as the limit it would have run to.
-template <class V>
-typename V::Vec FastTests(const Lanes<V>& r, int v, typename V::Vec p, typename V::Vec bailout,
+template <class V, OrbitSum kSum>
+typename V::Vec FastTests(const Lanes<V, kSum>& r, int v, typename V::Vec p, typename V::Vec bailout,
                           typename V::Vec nearSquared, typename V::Vec fired) {
     const typename V::Vec ex = V::Sub(r.zx[v], r.refX[v]);
     return V::OrBits(V::Sub(bailout, p), V::MulSub(ex, ex, nearSquared), fired);
@@ -68,11 +75,11 @@ typename V::Vec FastTests(const Lanes<V>& r, int v, typename V::Vec p, typename 
 
 // One pass's squares zy^2 and P for every vector, and whether the fast tests
 // fire in any lane.
-template <class V>
-bool TestsFire(const Lanes<V>& r, typename V::Vec* zy2, typename V::Vec* p, typename V::Vec bailout,
+template <class V, OrbitSum kSum>
+bool TestsFire(const Lanes<V, kSum>& r, typename V::Vec* zy2, typename V::Vec* p, typename V::Vec bailout,
                typename V::Vec nearSquared) {
     typename V::Vec fired = V::Zero();
-    for (int v = 0; v < kVectors; ++v) {
+    for (int v = 0; v < r.kVectors; ++v) {
         zy2[v] = V::Mul(r.zy[v], r.zy[v]);
         p[v] = V::MulAdd(r.zx[v], r.zx[v], zy2[v]);  // SquaredModulus, with zy^2 kept for the step
         fired = FastTests(r, v, p[v], bailout, nearSquared, fired);
@@ -84,7 +91,7 @@ bool TestsFire(const Lanes<V>& r, typename V::Vec* zy2, typename V::Vec* p, type
 // styles. The TIA term needs |z| of the previous iterate: the square root
 // taken one step ago. The other sum stays 0.
 template <class V, OrbitSum kSum>
-[[gnu::always_inline]] inline void AddOrbitSum(Lanes<V>& r, int v, typename V::Vec p) {
+[[gnu::always_inline]] inline void AddOrbitSum(Lanes<V, kSum>& r, int v, typename V::Vec p) {
     if constexpr (kSum == OrbitSum::Stripe) {
         r.stripe[v] = V::Add(r.stripe[v], StripeTerm<V>(r.zx[v], r.zy[v], p));
     } else if constexpr (kSum == OrbitSum::Tia) {
@@ -98,8 +105,8 @@ template <class V, OrbitSum kSum>
 // then the step. Always inlined: with the sums GCC would call it, and a call
 // keeps the lanes in memory.
 template <class V, OrbitSum kSum>
-[[gnu::always_inline]] inline void StepLanes(Lanes<V>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
-    for (int v = 0; v < kVectors; ++v) {
+[[gnu::always_inline]] inline void StepLanes(Lanes<V, kSum>& r, const typename V::Vec* zy2, const typename V::Vec* p, typename V::Vec cy) {
+    for (int v = 0; v < r.kVectors; ++v) {
         AddOrbitSum<V, kSum>(r, v, p[v]);
         const Point<V> next = StepOrbit<V>(r.zx[v], r.zy[v], zy2[v], r.cx[v], cy);
         r.zx[v] = next.x;
@@ -109,9 +116,9 @@ template <class V, OrbitSum kSum>
 
 // A block's lanes are all at the same i: at a reference point z becomes the
 // reference of every lane.
-template <class V>
-void TakeBlockReferences(Lanes<V>& g) {
-    for (int v = 0; v < kVectors; ++v) {
+template <class V, OrbitSum kSum>
+void TakeBlockReferences(Lanes<V, kSum>& g) {
+    for (int v = 0; v < g.kVectors; ++v) {
         g.refX[v] = g.zx[v];
         g.refY[v] = g.zy[v];
     }

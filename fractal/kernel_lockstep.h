@@ -17,13 +17,13 @@ namespace {  // instantiated per file, for the target that file is built for
 // whose tests fire, or at the limit. The lanes then leave as survivors at
 // that i, where their arrival settles what fired. Returns that i.
 template <class V, OrbitSum kSum>
-int32_t RunLockstep(Lanes<V>& g, const SampleRowSetup& setup, double nearSquared) {
+int32_t RunLockstep(Lanes<V, kSum>& g, const SampleRowSetup& setup, double nearSquared) {
     const typename V::Vec cy = V::Set1(setup.y);
     const typename V::Vec bailout = V::Set1(setup.bailoutSquared);
     const typename V::Vec near = V::Set1(nearSquared);
     int32_t i = kPeriodStart;
     for (int32_t reference = 2 * kPeriodStart - 2; i < setup.maxIterations; ++i) {
-        typename V::Vec zy2[kVectors], p[kVectors];
+        typename V::Vec zy2[Lanes<V, kSum>::kVectors], p[Lanes<V, kSum>::kVectors];
         if (TestsFire(g, zy2, p, bailout, near)) break;
         if (i == reference) {
             TakeBlockReferences(g);

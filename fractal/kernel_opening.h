@@ -29,8 +29,10 @@ class OpeningBlocks {
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
 
+    static constexpr int kVectors = Lanes<V, kSum>::kVectors;
+
 public:
-    static constexpr int kLanes = Lanes<V>::kCount;
+    static constexpr int kLanes = Lanes<V, kSum>::kCount;
 
     OpeningBlocks(const SampleRowSetup& setup, double nearSquared, FinishedSamples<V, kSum>& finished)
         : setup_(setup), nearSquared_(nearSquared), finished_(finished) {}
@@ -39,7 +41,7 @@ public:
     // must be readable for kLanes columns. Samples that go on past the
     // opening are appended to `survivors`; returns how many were.
     int Run(const int32_t* cols, int count, Survivor* survivors) {
-        Lanes<V> g;
+        Lanes<V, kSum> g;
         Escape e;
         Mask running[kVectors];
         Start(g, e, running, cols, count);
@@ -76,7 +78,7 @@ private:
 
     // Unused lanes iterate with a real part of 0, but stay out of `running`,
     // so nothing of them is counted or read.
-    void Start(Lanes<V>& g, Escape& e, Mask* running, const int32_t* cols, int count) const {
+    void Start(Lanes<V, kSum>& g, Escape& e, Mask* running, const int32_t* cols, int count) const {
         const Vec zero = V::Zero();
         for (int v = 0; v < kVectors; ++v) {
             running[v] = V::FromBits(((1u << count) - 1) >> (V::kWidth * v) & V::kAllLanes);
@@ -99,7 +101,7 @@ private:
     // their values kept in `e`. Returns false when no lane runs any more.
     // P > R^2 is compared as integers (see GtBits): a lane's orbit may
     // overflow to NaN after it escaped, but it is out of `running` then.
-    bool TestEscapes(const Lanes<V>& g, Escape& e, Mask* running, Vec* zy2, Vec* p) const {
+    bool TestEscapes(const Lanes<V, kSum>& g, Escape& e, Mask* running, Vec* zy2, Vec* p) const {
         const Vec bailout = V::Set1(setup_.bailoutSquared);
         Mask anyRunning = V::NoLanes();
         for (int v = 0; v < kVectors; ++v) {
@@ -156,7 +158,7 @@ private:
 
     // Lanes still running after the opening's `i` iterations: inside when
     // that is the limit, otherwise survivors with their state at i.
-    int KeepSurvivors(const Lanes<V>& g, const int32_t* cols, unsigned bits, int32_t i, Survivor* survivors) {
+    int KeepSurvivors(const Lanes<V, kSum>& g, const int32_t* cols, unsigned bits, int32_t i, Survivor* survivors) {
         alignas(64) double zx[kLanes], zy[kLanes], refX[kLanes], refY[kLanes];
         alignas(64) double stripe[kLanes], tia[kLanes], prevModulus[kLanes];
         for (int v = 0; v < kVectors; ++v) {

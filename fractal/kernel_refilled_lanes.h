@@ -29,7 +29,8 @@ class RefilledLanes {
     static constexpr bool kSums = kSum != OrbitSum::None;
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
-    static constexpr int kLanes = Lanes<V>::kCount;
+    static constexpr int kVectors = Lanes<V, kSum>::kVectors;
+    static constexpr int kLanes = Lanes<V, kSum>::kCount;
 
 public:
     RefilledLanes(const SampleRowSetup& setup, double nearSquared, FinishedSamples<V, kSum>& finished,
@@ -41,7 +42,7 @@ public:
 
     // Runs until the source and all lanes are empty.
     void Run() {
-        Lanes<V> r;
+        Lanes<V, kSum> r;
         for (int v = 0; v < kVectors; ++v) {
             SetIdle(r, v, V::FromBits(V::kAllLanes));
             for (int lane = 0; lane < V::kWidth; ++lane) Refill(r, v, lane);
@@ -69,7 +70,7 @@ private:
     // pass `limitAt_`, some lane's last, has passed its tests and taken its
     // references (returns true, its step left undone). References are taken
     // inside the loop, on the rare pass that is some lane's reference point.
-    bool RunUntilStop(Lanes<V>& r) {
+    bool RunUntilStop(Lanes<V, kSum>& r) {
         const Vec cy = V::Set1(setup_.y);
         const Vec bailout = V::Set1(setup_.bailoutSquared);
         const Vec nearSquared = V::Set1(nearSquared_);
@@ -96,7 +97,7 @@ private:
     // select under the mask of those lanes) and move refAt to the next one:
     // after i = 2^n - 2 comes 2i + 2, that is pass + (pass - start) + 34.
     // refAt_ becomes the earliest refAt of all lanes.
-    void TakeReferences(Lanes<V>& r, int64_t pass) {
+    void TakeReferences(Lanes<V, kSum>& r, int64_t pass) {
         const Vec now = V::Set1(static_cast<double>(pass));
         const Vec step = V::Set1(static_cast<double>(pass + 34));
         Vec earliest = V::Set1(kInfinity);
@@ -115,7 +116,7 @@ private:
     // steps, and lanes that have now reached the limit are inside with their
     // sums over all iterations. limitAt_ is a lower bound (a lane that
     // finishes early does not raise it), so there may be none.
-    void FinishAtLimit(Lanes<V>& r) {
+    void FinishAtLimit(Lanes<V, kSum>& r) {
         StepAll(r);
         const int64_t last = pass_++;
         for (int v = 0; v < kVectors; ++v) {
@@ -139,7 +140,7 @@ private:
     // tests decide. Finished lanes are written and refilled (a sample joins a
     // lane only if it goes on past this pass); then the pass completes (its
     // references, the limit, the step) and the fast loop goes on.
-    void SettlePass(Lanes<V>& r) {
+    void SettlePass(Lanes<V, kSum>& r) {
         FinishLanes(r);
         if (pass_ == refAt_) TakeReferences(r, pass_);
         if (pass_ == limitAt_) {
@@ -151,7 +152,7 @@ private:
     }
 
     // The update of a pass outside the fast loop.
-    void StepAll(Lanes<V>& r) const {
+    void StepAll(Lanes<V, kSum>& r) const {
         Vec zy2[kVectors], p[kVectors];
         for (int v = 0; v < kVectors; ++v) {
             zy2[v] = V::Mul(r.zy[v], r.zy[v]);
@@ -163,7 +164,7 @@ private:
     // Writes and refills the lanes that finish at pass_ by the exact tests.
     // The tests of all vectors are gathered into bit masks first, so only the
     // finished lanes are visited, with no branch per vector.
-    void FinishLanes(Lanes<V>& r) {
+    void FinishLanes(Lanes<V, kSum>& r) {
         LaneValues values;
         unsigned periodic = 0, escaped = 0, broken = 0;
         const Vec bailout = V::Set1(setup_.bailoutSquared);
@@ -191,7 +192,7 @@ private:
     // tie. A lane that neither exact test finishes here has an orbit that
     // overflowed to NaN (possible only with absurd bailout radii or
     // coordinates), settled now as the limit it would run to.
-    void FinishLane(Lanes<V>& r, int k, const LaneValues& values, bool periodic, bool escaped) {
+    void FinishLane(Lanes<V, kSum>& r, int k, const LaneValues& values, bool periodic, bool escaped) {
         const int32_t i = static_cast<int32_t>(pass_ - start_[k] + kPeriodStart);
         const Ending ending = periodic ? Ending::Closed : escaped ? Ending::Escaped : Ending::Limit;
         finished_.Write(ending, col_[k], i, values.p[k], kSums ? values.stripe[k] : 0.0,
@@ -204,7 +205,7 @@ private:
     // lane of each vector changes. A survivor that finishes at the i it would
     // join at is settled on arrival, so the lanes only ever hold samples that
     // this pass's tests pass.
-    void Refill(Lanes<V>& r, int v, int lane) {
+    void Refill(Lanes<V, kSum>& r, int v, int lane) {
         const Survivor* s = source_.Next();
         while (s != nullptr && finished_.FinishesAt(*s)) s = source_.Next();
         const int k = V::kWidth * v + lane;
@@ -257,7 +258,7 @@ private:
 
     // Idle lanes hold NaN, which fails every test: they never finish. Their
     // sums stay finite but are never read.
-    static void SetIdle(Lanes<V>& r, int v, Mask m) {
+    static void SetIdle(Lanes<V, kSum>& r, int v, Mask m) {
         const Vec nan = V::Set1(kNaN);
         for (Vec* target : {&r.zx[v], &r.zy[v], &r.cx[v], &r.refX[v], &r.refY[v], &r.start[v]}) {
             *target = V::Select(m, nan, *target);

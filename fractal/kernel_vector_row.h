@@ -33,7 +33,7 @@ namespace {  // instantiated per file, for the target that file is built for
 
 template <class V, OrbitSum kSum>
 class VectorRowKernel {
-    static constexpr int kLanes = Lanes<V>::kCount;
+    static constexpr int kLanes = Lanes<V, kSum>::kCount;
 
 public:
     // `columns` is a whole number of vectors.
