@@ -92,13 +92,17 @@ typename V::Vec StripeTermOfAnyP(typename V::Vec zx, typename V::Vec zy, typenam
 // and M = |z_prev| + |c|. The moduli are single-precision square roots and
 // the term is worked out in single precision from them: only the square of
 // the iterate comes from double and only the term goes back, two conversions
-// where a term of doubles rounded for its division needs five.
+// where a term of doubles rounded for its division needs five. M - m is 0
+// where |z_prev| or |c| is 0 (the terms of z0 and z1) or rounds away beside
+// the other: the quotient is then +-inf, or NaN for 0 / 0 (as at z1 = c), and
+// the clamp makes them 1, 0 and 0, as a tiny positive divisor would, because
+// the maximum's second operand wins over a NaN.
 template <class V>
 typename V::Vec TiaTerm(typename V::Floats modulus, typename V::Floats prevModulus, typename V::Floats cAbs) {
     using Floats = typename V::Floats;
     const Floats low = V::FloatAbs(V::FloatSub(prevModulus, cAbs));
     const Floats high = V::FloatAdd(prevModulus, cAbs);
-    const Floats t = V::FloatDiv(V::FloatSub(modulus, low), V::FloatMax(V::FloatSub(high, low), V::FloatSet1(1e-30f)));
+    const Floats t = V::FloatDiv(V::FloatSub(modulus, low), V::FloatSub(high, low));
     return V::Widen(V::FloatMin(V::FloatMax(t, V::FloatSet1(0.0f)), V::FloatSet1(1.0f)));
 }
 
