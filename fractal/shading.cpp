@@ -8,18 +8,6 @@ namespace fractal {
 
 namespace shading {
 
-namespace {
-
-template <int32_t kStyle>
-[[gnu::always_inline]] inline Color<Float8> ShadeStyle(Float8 smooth, const float* stripeAvg, const float* tiaAvg,
-                                                       const FrameShading& frame) {
-    const auto load = [](const float* p) { return (Float8)_mm256_loadu_ps(p); };
-    return ShadeT(smooth, frame.maxIterations, frame.colorPhase, kStyle, frame.logMaxIter, load(stripeAvg),
-                  load(tiaAvg), frame.hueIndex);
-}
-
-}  // namespace
-
 [[gnu::noinline]] Color<Float8> ShadeEight(const float* smoothIter, const float* stripeAvg,
                                            const float* tiaAvg, const FrameShading& frame) {
     const auto load = [](const float* p) { return (Float8)_mm256_loadu_ps(p); };
@@ -28,16 +16,7 @@ template <int32_t kStyle>
     const Float8 smooth = load(smoothIter);
     const float insideFrom = static_cast<float>(frame.maxIterations) - 0.5f;
     if (_mm256_movemask_ps((__m256)(smooth >= insideFrom)) == 0xFF) return {Float8{}, Float8{}, Float8{}};
-    // One body per style, the style a constant in each: every sample of a
-    // frame takes the same one, and each is small enough to keep its values
-    // in registers.
-    switch (frame.colorStyle) {
-    case ColorStyle::Contour: return ShadeStyle<ColorStyle::Contour>(smooth, stripeAvg, tiaAvg, frame);
-    case ColorStyle::Stripe: return ShadeStyle<ColorStyle::Stripe>(smooth, stripeAvg, tiaAvg, frame);
-    case ColorStyle::TIA: return ShadeStyle<ColorStyle::TIA>(smooth, stripeAvg, tiaAvg, frame);
-    case ColorStyle::Classic: return ShadeStyle<ColorStyle::Classic>(smooth, stripeAvg, tiaAvg, frame);
-    default: return ShadeStyle<ColorStyle::Smooth>(smooth, stripeAvg, tiaAvg, frame);
-    }
+    return ShadeInFrameStyle(smooth, stripeAvg, tiaAvg, frame, load);
 }
 
 }  // namespace shading

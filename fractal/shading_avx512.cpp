@@ -15,14 +15,6 @@
 namespace fractal::shading {
 namespace {
 
-template <int32_t kStyle>
-[[gnu::always_inline]] inline Color<Float16> ShadeStyle(Float16 smooth, const float* stripeAvg,
-                                                        const float* tiaAvg, const FrameShading& frame) {
-    const auto load = [](const float* p) { return (Float16)_mm512_loadu_ps(p); };
-    return ShadeT(smooth, frame.maxIterations, frame.colorPhase, kStyle, frame.logMaxIter, load(stripeAvg),
-                  load(tiaAvg), frame.hueIndex);
-}
-
 // Sixteen consecutive samples, as ShadeEight shades eight.
 [[gnu::noinline]] Color<Float16> ShadeSixteen(const float* smoothIter, const float* stripeAvg,
                                               const float* tiaAvg, const FrameShading& frame) {
@@ -31,13 +23,8 @@ template <int32_t kStyle>
     if (_mm512_cmp_ps_mask((__m512)smooth, _mm512_set1_ps(insideFrom), _CMP_GE_OQ) == 0xFFFF) {
         return {Float16{}, Float16{}, Float16{}};
     }
-    switch (frame.colorStyle) {
-    case ColorStyle::Contour: return ShadeStyle<ColorStyle::Contour>(smooth, stripeAvg, tiaAvg, frame);
-    case ColorStyle::Stripe: return ShadeStyle<ColorStyle::Stripe>(smooth, stripeAvg, tiaAvg, frame);
-    case ColorStyle::TIA: return ShadeStyle<ColorStyle::TIA>(smooth, stripeAvg, tiaAvg, frame);
-    case ColorStyle::Classic: return ShadeStyle<ColorStyle::Classic>(smooth, stripeAvg, tiaAvg, frame);
-    default: return ShadeStyle<ColorStyle::Smooth>(smooth, stripeAvg, tiaAvg, frame);
-    }
+    const auto load = [](const float* p) { return (Float16)_mm512_loadu_ps(p); };
+    return ShadeInFrameStyle(smooth, stripeAvg, tiaAvg, frame, load);
 }
 
 // The channel of eight pixels from their summed samples, as ToChannels in

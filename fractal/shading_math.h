@@ -298,6 +298,29 @@ struct FrameShading {
     uint32_t hueIndex;
 };
 
+// Shades a vector of samples in the frame's style, their averages read by
+// `load`: one body per style, the style a constant in each. Every sample of a
+// frame takes the same one, and each is small enough to keep its values in
+// registers. Always inlined, into each width's own file.
+template <int32_t kStyle, class F, class Load>
+[[gnu::always_inline]] inline Color<F> ShadeStyle(F smooth, const float* stripeAvg, const float* tiaAvg,
+                                                  const FrameShading& frame, Load load) {
+    return ShadeT(smooth, frame.maxIterations, frame.colorPhase, kStyle, frame.logMaxIter, load(stripeAvg),
+                  load(tiaAvg), frame.hueIndex);
+}
+
+template <class F, class Load>
+[[gnu::always_inline]] inline Color<F> ShadeInFrameStyle(F smooth, const float* stripeAvg, const float* tiaAvg,
+                                                         const FrameShading& frame, Load load) {
+    switch (frame.colorStyle) {
+    case ColorStyle::Contour: return ShadeStyle<ColorStyle::Contour>(smooth, stripeAvg, tiaAvg, frame, load);
+    case ColorStyle::Stripe: return ShadeStyle<ColorStyle::Stripe>(smooth, stripeAvg, tiaAvg, frame, load);
+    case ColorStyle::TIA: return ShadeStyle<ColorStyle::TIA>(smooth, stripeAvg, tiaAvg, frame, load);
+    case ColorStyle::Classic: return ShadeStyle<ColorStyle::Classic>(smooth, stripeAvg, tiaAvg, frame, load);
+    default: return ShadeStyle<ColorStyle::Smooth>(smooth, stripeAvg, tiaAvg, frame, load);
+    }
+}
+
 // Shades eight consecutive samples. The single compiled body that every
 // sample goes through, rows and ShadeSample alike: the compiler may fuse
 // multiply-adds differently where code is inlined, so one body is what keeps
