@@ -45,6 +45,8 @@ for suite in "${suites[@]}"; do
       if wine_session_up -screen 0 800x600x24; then
         # Every run starts from the stored defaults.
         wine reg delete 'HKCU\Software\Orbelle' /f >/dev/null 2>&1 || true
+        # The first suites make windows from one program after another in this session.
+        keep_desktop_alive "$root/build/windows/desktop_keeper.exe" || true
         run_ctest "windows tests under wine" windows
         wine_session_down
       else

@@ -60,6 +60,23 @@ wine_session_up() {
   configure_prefix
 }
 
+# Runs the program $1 (tests/helpers/desktop_keeper.cpp) in the background until the
+# session ends: it holds a hidden window, so wine's desktop process is not closing
+# when the next program makes its first window. Waits until it is ready.
+keep_desktop_alive() {
+  local log
+  log=$(mktemp)
+  wine "$1" </dev/null >"$log" 2>&1 &
+  local i
+  for i in $(seq 1 350); do
+    grep -q ready "$log" && { rm -f "$log"; return 0; }
+    sleep 0.1
+  done
+  echo "the desktop keeper did not start: $(tail -3 "$log")" >&2
+  rm -f "$log"
+  return 1
+}
+
 wine_session_down() {
   wineserver -k >/dev/null 2>&1 || true
   stop_virtual_display
