@@ -39,27 +39,30 @@ Int8 ToChannels(Float8 sum) {
     return (Int8)_mm256_cvttps_epi32(clamped);
 }
 
-// Sums one channel of four pixels in the scalar order: the upper pair, then
-// the lower left and the lower right sample. Lanes 0..3 hold the pixels.
-Float8 SumPixels(Float8 upper, Float8 lower) {
-    const Float8 upperLeft = __builtin_shufflevector(upper, upper, 0, 2, 4, 6, 0, 2, 4, 6);
-    const Float8 upperRight = __builtin_shufflevector(upper, upper, 1, 3, 5, 7, 1, 3, 5, 7);
-    const Float8 lowerLeft = __builtin_shufflevector(lower, lower, 0, 2, 4, 6, 0, 2, 4, 6);
-    const Float8 lowerRight = __builtin_shufflevector(lower, lower, 1, 3, 5, 7, 1, 3, 5, 7);
-    return ((upperLeft + upperRight) + lowerLeft) + lowerRight;
+// Sums one channel of eight pixels in the scalar order: the upper pair, then
+// the lower left and the lower right sample. Each sample row's sixteen
+// samples come as two vectors.
+Float8 SumPixels(Float8 upperFirst, Float8 upperSecond, Float8 lowerFirst, Float8 lowerSecond) {
+    const auto left = [](Float8 a, Float8 b) { return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14); };
+    const auto right = [](Float8 a, Float8 b) { return __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15); };
+    return ((left(upperFirst, upperSecond) + right(upperFirst, upperSecond)) + left(lowerFirst, lowerSecond)) +
+           right(lowerFirst, lowerSecond);
 }
 
-// Four pixels from their sixteen samples, eight per sample row.
-void ShadeFourPixels(const shading::FrameShading& frame, const float* smoothIter,
-                     const float* stripeAvg, const float* tiaAvg, int32_t sampleCols, uint32_t* out) {
-    const shading::Color<Float8> upper = shading::ShadeEight(smoothIter, stripeAvg, tiaAvg, frame);
-    const shading::Color<Float8> lower = shading::ShadeEight(smoothIter + sampleCols, stripeAvg + sampleCols,
-                                                             tiaAvg + sampleCols, frame);
-    const Int8 red = ToChannels(SumPixels(upper.red, lower.red));
-    const Int8 green = ToChannels(SumPixels(upper.green, lower.green));
-    const Int8 blue = ToChannels(SumPixels(upper.blue, lower.blue));
+// Eight pixels from their thirty-two samples, sixteen per sample row.
+void ShadeEightPixels(const shading::FrameShading& frame, const float* smoothIter, const float* stripeAvg,
+                      const float* tiaAvg, int32_t sampleCols, uint32_t* out) {
+    const auto shade = [&](int32_t at) {
+        return shading::ShadeEight(smoothIter + at, stripeAvg + at, tiaAvg + at, frame);
+    };
+    const shading::Color<Float8> upperFirst = shade(0), upperSecond = shade(8);
+    const shading::Color<Float8> lowerFirst = shade(sampleCols), lowerSecond = shade(sampleCols + 8);
+    const Int8 red = ToChannels(SumPixels(upperFirst.red, upperSecond.red, lowerFirst.red, lowerSecond.red));
+    const Int8 green =
+        ToChannels(SumPixels(upperFirst.green, upperSecond.green, lowerFirst.green, lowerSecond.green));
+    const Int8 blue = ToChannels(SumPixels(upperFirst.blue, upperSecond.blue, lowerFirst.blue, lowerSecond.blue));
     const Int8 pixels = (Int8{} + static_cast<int32_t>(0xFF000000u)) | red << 16 | green << 8 | blue;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128((__m256i)pixels));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), (__m256i)pixels);
 }
 
 void RenderWithScratch(const RenderParams& params, int32_t y, int32_t width, int32_t height,
@@ -92,9 +95,8 @@ void ShadeSampleRowsOnPath(SimdPath path, const RenderParams& params, int32_t wi
     if (path == SimdPath::Avx512) {
         x = shading::ShadePixelsAvx512(frame, width, smoothIter, stripeAvg, tiaAvg, outRow);
     }
-    for (; x + 4 <= width; x += 4) {
-        ShadeFourPixels(frame, smoothIter + 2 * x, stripeAvg + 2 * x, tiaAvg + 2 * x,
-                        sampleCols, outRow + x);
+    for (; x + 8 <= width; x += 8) {
+        ShadeEightPixels(frame, smoothIter + 2 * x, stripeAvg + 2 * x, tiaAvg + 2 * x, sampleCols, outRow + x);
     }
     for (; x < width; ++x) {
         const int32_t order[4] = {2 * x, 2 * x + 1, sampleCols + 2 * x, sampleCols + 2 * x + 1};

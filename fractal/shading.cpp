@@ -36,7 +36,7 @@ Rgb ShadeSample(float smoothIter, int32_t maxIterations, float colorPhase, int32
 }
 
 Rgb PaletteColor(float t, uint32_t hueIndex) {
-    const shading::Color<float> c = shading::PaletteColorT(t, hueIndex);
+    const shading::Color<float> c = shading::PaletteColorT(t, hueIndex, CosinePairs().data());
     return {c.red, c.green, c.blue};
 }
 

@@ -159,6 +159,19 @@ template <class Fn>
 #endif
 
 // ---- the algorithm -------------------------------------------------------------
+using TablePair = std::array<float, 2>;
+
+// The lookup tables as neighbour pairs, fetched once for a frame's shading.
+// Fetched inside the body they would be a call per lookup, and around a call
+// the compiler spills every vector register it holds.
+struct ShadingTables {
+    const TablePair* cosine;
+    const TablePair* log;
+    const TablePair* exp;
+};
+
+inline ShadingTables TheShadingTables() { return {CosinePairs().data(), LogPairs().data(), ExpPairs().data()}; }
+
 template <class F>
 [[gnu::always_inline]] inline F Min(F a, F b) { return Select(b < a, b, a); }
 template <class F>
@@ -168,26 +181,26 @@ template <class F>
 
 // cos(2pi t); a negative fraction is wrapped into [0, 1).
 template <class F>
-[[gnu::always_inline]] inline F CosLookupT(F t) {
+[[gnu::always_inline]] inline F CosLookupT(F t, const TablePair* cosine) {
     F f = t - Trunc(t);
     f = Select(f < 0.0f, f + 1.0f, f);
-    return Interpolate(CosinePairs().data(), kCosineTableSteps, f * static_cast<float>(kCosineTableSteps));
+    return Interpolate(cosine, kCosineTableSteps, f * static_cast<float>(kCosineTableSteps));
 }
 
 // ln(c + 1): 0 for c <= 0, the library from 16384 on.
 template <class F>
-[[gnu::always_inline]] inline F LogLookupT(F c) {
+[[gnu::always_inline]] inline F LogLookupT(F c, const TablePair* logPairs) {
     const auto above = c >= 16384.0f;
-    const F inTable = Interpolate(LogPairs().data(), kLogTableSteps, Min(Max(c, F{} + 0.0f), F{} + 16384.0f) * 0.25f);
+    const F inTable = Interpolate(logPairs, kLogTableSteps, Min(Max(c, F{} + 0.0f), F{} + 16384.0f) * 0.25f);
     const F value = ApplyWhere(above, c, inTable, [](float x) { return std::log(x + 1.0f); });
     return Select(c <= 0.0f, F{} + 0.0f, value);
 }
 
 // exp(v) for v < 0: 1 from 0 on, the library at or below -4.
 template <class F>
-[[gnu::always_inline]] inline F ExpLookupT(F v) {
+[[gnu::always_inline]] inline F ExpLookupT(F v, const TablePair* expPairs) {
     const auto below = v <= -4.0f;
-    const F inTable = Interpolate(ExpPairs().data(), kExpTableSteps, (Min(Max(v, F{} - 4.0f), F{} + 0.0f) + 4.0f) * 128.0f);
+    const F inTable = Interpolate(expPairs, kExpTableSteps, (Min(Max(v, F{} - 4.0f), F{} + 0.0f) + 4.0f) * 128.0f);
     const F value = ApplyWhere(below, v, inTable, [](float x) { return std::exp(x); });
     return Select(v >= 0.0f, F{} + 1.0f, value);
 }
@@ -206,14 +219,14 @@ template <class F>
 }
 
 template <class F>
-[[gnu::always_inline]] inline F Wave(const ChannelWave& wave, F t) {
-    return Clamp01(wave.offset + wave.amplitude * CosLookupT(t + wave.phase));
+[[gnu::always_inline]] inline F Wave(const ChannelWave& wave, F t, const TablePair* cosine) {
+    return Clamp01(wave.offset + wave.amplitude * CosLookupT(t + wave.phase, cosine));
 }
 
 template <class F>
-[[gnu::always_inline]] inline Color<F> PaletteColorT(F t, uint32_t hueIndex) {
+[[gnu::always_inline]] inline Color<F> PaletteColorT(F t, uint32_t hueIndex, const TablePair* cosine) {
     const HuePaletteRow& row = HuePalette[ClampHue(hueIndex)];
-    return {Wave(row.red, t), Wave(row.green, t), Wave(row.blue, t)};
+    return {Wave(row.red, t, cosine), Wave(row.green, t, cosine), Wave(row.blue, t, cosine)};
 }
 
 template <class F>
@@ -224,8 +237,8 @@ template <class F>
 // Glowing tint far from the set, blended into the palette between 80 % and
 // 95 % of the limit, where the colour phase acts fully only next to the set.
 template <class F>
-[[gnu::always_inline]] inline Color<F> BaseColor(F c, F u, F ln, float colorPhase, uint32_t hueIndex) {
-    const F glow = Clamp01(0.65f + 0.35f * CosLookupT(0.4714f * ln));
+[[gnu::always_inline]] inline Color<F> BaseColor(F c, F u, F ln, float colorPhase, uint32_t hueIndex, const TablePair* cosine) {
+    const F glow = Clamp01(0.65f + 0.35f * CosLookupT(0.4714f * ln, cosine));
     // HueTintT as products with the hue's weights (1, 0.75 or 0), which give
     // its values exactly for a glow in [0, 1], without a branch on the hue.
     const Color<float> weights = HueTintT(hueIndex, 1.0f);
@@ -235,7 +248,7 @@ template <class F>
     // bit for bit, so the palette (three lookups) need not be computed.
     if (!Any(v > 0.0f)) return tint;
     const F u2 = u * u;
-    const Color<F> pal = PaletteColorT(0.5f * ln + 0.002f * c + colorPhase * (u2 * u2), hueIndex);
+    const Color<F> pal = PaletteColorT(0.5f * ln + 0.002f * c + colorPhase * (u2 * u2), hueIndex, cosine);
     const F q = v * v * (3.0f - 2.0f * v);
     return {tint.red + q * (pal.red - tint.red), tint.green + q * (pal.green - tint.green),
             tint.blue + q * (pal.blue - tint.blue)};
@@ -243,18 +256,19 @@ template <class F>
 
 template <class F>
 [[gnu::always_inline]] inline Color<F> StyledColor(F c, float d, float colorPhase, int32_t colorStyle, float logMaxIter, F stripeAvg,
-                     F tiaAvg, uint32_t hueIndex) {
-    const F ln = LogLookupT(c);
+                     F tiaAvg, uint32_t hueIndex, const ShadingTables& tables) {
+    const TablePair* cosine = tables.cosine;
+    const F ln = LogLookupT(c, tables.log);
     if (colorStyle == ColorStyle::Classic) {
         const F g = 0.5f * ln + 0.002f * c + colorPhase;
-        return {0.5f + 0.5f * CosLookupT(g), 0.5f + 0.5f * CosLookupT(g + 0.1f),
-                0.5f + 0.5f * CosLookupT(g + 0.2f)};
+        return {0.5f + 0.5f * CosLookupT(g, cosine), 0.5f + 0.5f * CosLookupT(g + 0.1f, cosine),
+                0.5f + 0.5f * CosLookupT(g + 0.2f, cosine)};
     }
-    const Color<F> base = BaseColor(c, c / d, ln, colorPhase, hueIndex);
+    const Color<F> base = BaseColor(c, c / d, ln, colorPhase, hueIndex, cosine);
     switch (colorStyle) {
     case ColorStyle::Contour: {
-        const F band = 0.5f + 0.5f * CosLookupT(0.1f * c);
-        const F mod = 0.85f + 0.03f * CosLookupT(0.35f * c) + 0.12f * band;
+        const F band = 0.5f + 0.5f * CosLookupT(0.1f * c, cosine);
+        const F mod = 0.85f + 0.03f * CosLookupT(0.35f * c, cosine) + 0.12f * band;
         const F b2 = band * band, b4 = b2 * b2, edge = b4 * b4;
         return {base.red * mod + 0.08f * edge, base.green * mod + 0.048f * edge,
                 base.blue * mod + 0.024f * edge};
@@ -267,7 +281,7 @@ template <class F>
         return Scale(base, 1.0f - a * (0.3f - l));
     }
     default:
-        return Scale(base, 1.0f + 0.12f * ExpLookupT(-3.0f * ln / logMaxIter));
+        return Scale(base, 1.0f + 0.12f * ExpLookupT(-3.0f * ln / logMaxIter, tables.exp));
     }
 }
 
@@ -277,11 +291,11 @@ constexpr float kMinOutsideLevel = 0.003921569f;  // 1/255
 // clamped to [0, 1] and lifted to 1/255 red where it would be black.
 template <class F>
 [[gnu::always_inline]] inline Color<F> ShadeT(F smoothIter, int32_t maxIterations, float colorPhase, int32_t colorStyle,
-                float logMaxIter, F stripeAvg, F tiaAvg, uint32_t hueIndex) {
+                float logMaxIter, F stripeAvg, F tiaAvg, uint32_t hueIndex, const ShadingTables& tables) {
     const float d = static_cast<float>(maxIterations);
     const auto inside = smoothIter >= d - 0.5f;
     const Color<F> styled = StyledColor(smoothIter, d, colorPhase, colorStyle, logMaxIter, stripeAvg,
-                                        tiaAvg, hueIndex);
+                                        tiaAvg, hueIndex, tables);
     const F red = Clamp01(styled.red), green = Clamp01(styled.green), blue = Clamp01(styled.blue);
     const auto black = (red < kMinOutsideLevel) & (green < kMinOutsideLevel) & (blue < kMinOutsideLevel);
     const F zero = F{} + 0.0f;
@@ -296,6 +310,7 @@ struct FrameShading {
     int32_t colorStyle;
     float logMaxIter;
     uint32_t hueIndex;
+    ShadingTables tables = TheShadingTables();
 };
 
 // Shades a vector of samples in the frame's style, their averages read by
@@ -306,7 +321,7 @@ template <int32_t kStyle, class F, class Load>
 [[gnu::always_inline]] inline Color<F> ShadeStyle(F smooth, const float* stripeAvg, const float* tiaAvg,
                                                   const FrameShading& frame, Load load) {
     return ShadeT(smooth, frame.maxIterations, frame.colorPhase, kStyle, frame.logMaxIter, load(stripeAvg),
-                  load(tiaAvg), frame.hueIndex);
+                  load(tiaAvg), frame.hueIndex, frame.tables);
 }
 
 template <class F, class Load>
@@ -341,8 +356,8 @@ int32_t ShadePixelsAvx512(const FrameShading& frame, int32_t width, const float*
 namespace fractal {
 
 // The table lookups for single values: cos(2pi t), ln(c + 1), exp(v).
-inline float CosLookup(float t) { return shading::CosLookupT(t); }
-inline float LogLookup(float c) { return shading::LogLookupT(c); }
-inline float ExpLookup(float v) { return shading::ExpLookupT(v); }
+inline float CosLookup(float t) { return shading::CosLookupT(t, CosinePairs().data()); }
+inline float LogLookup(float c) { return shading::LogLookupT(c, LogPairs().data()); }
+inline float ExpLookup(float v) { return shading::ExpLookupT(v, ExpPairs().data()); }
 
 }  // namespace fractal
