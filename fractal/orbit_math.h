@@ -61,22 +61,25 @@ typename V::Mask Escapes(typename V::Vec p, typename V::Vec bailoutSquared) {
 // The stripe term 0.5 + 0.5 sin(2 arg z), with sin(2 arg z) = 2 zx zy / P,
 // that is 0.5 + h with h = zx zy / P: no square root and no division. The
 // bits of P subtracted from a constant as integers negate its exponent and
-// give r0, within 5.1 % of 1/P for any positive normal P. With
-// e = 1 - P r0, 1/P = r0 / (1 - e) = r0 (1 + e)(1 + e^2) to within e^4 / (1 - e),
-// below 7e-6: two fused steps from h0 = zx zy r0. Each operation is exact or
-// correctly rounded, so every path gets the same bits. At z0 = 0, r0 is large
-// but finite and h0 = 0, so the term is 0.5. (A P below the normal range,
-// which the kernel's escaping orbits never reach, needs StripeTermOfAnyP.)
+// give r0, within 5.1 % of 1/P for any positive normal P. One fused step,
+// r1 = r0 (1 + e) with e = k - P r0, brings r1 within 1.31e-3 of 1/P: with
+// k = 1 the step would leave r1 below 1/P by up to 2.55e-3, and k a little
+// above 1 centres that error on 0. The term is then within 1.31e-3 |h|, at
+// most a tenth of a colour level in a picture. Each operation is exact or
+// correctly rounded, so every path gets the same bits. At z0 = 0, r1 is
+// about 1.7e308, still finite, so the term is 0.5. (A P below the normal
+// range, which the kernel's escaping orbits never reach, needs
+// StripeTermOfAnyP.)
 constexpr int64_t kReciprocalMagic = 0x7FDE623822FC16E6;
+constexpr double kReciprocalStepCentre = 1.001309;
 
 template <class V>
 typename V::Vec StripeTerm(typename V::Vec zx, typename V::Vec zy, typename V::Vec p) {
     using Vec = typename V::Vec;
     const Vec r0 = V::SubtractBitsFrom(kReciprocalMagic, p);
-    const Vec e = V::NegMulAdd(p, r0, V::Set1(1.0));
-    const Vec h0 = V::Mul(V::Mul(zx, zy), r0);
-    const Vec h1 = V::MulAdd(h0, e, h0);
-    return V::MulAdd(h1, V::Mul(e, e), V::Add(h1, V::Set1(0.5)));
+    const Vec e = V::NegMulAdd(p, r0, V::Set1(kReciprocalStepCentre));
+    const Vec r1 = V::MulAdd(r0, e, r0);
+    return V::MulAdd(V::Mul(zx, zy), r1, V::Set1(0.5));
 }
 
 // The same for a P that may lie below the normal range, as the full orbit of a

@@ -312,6 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Views, KernelRowTest, ::testing::ValuesIn(RowCases()), 
 // are the rounding it documents (bench/plain_scalar_kernel.h).
 constexpr double kSmoothRelative = 2e-5;
 constexpr double kAverageAbsolute = 5e-5;
+// The stripe term's reciprocal is a guess refined once, within 1.31e-3, so
+// each term is within 1.31e-3 * 0.5 of the exact one (orbit_math.h).
+constexpr double kStripeAverageAbsolute = 6.6e-4;
 
 // A row of the scalar path with the iterations of each sample.
 struct CountedRow {
@@ -334,7 +337,7 @@ bool AgreesWithPlain(const CountedRow& row, int32_t col, const bench::PlainSampl
     const bool inside = row.out.smooth[col] == max;
     if (row.iterations[col] != plain.iterations || inside != (plain.smoothIter == max)) return false;
     return inside || (std::abs(row.out.smooth[col] - plain.smoothIter) <= kSmoothRelative * plain.smoothIter &&
-                      std::abs(row.out.stripe[col] - plain.stripeAvg) <= kAverageAbsolute &&
+                      std::abs(row.out.stripe[col] - plain.stripeAvg) <= kStripeAverageAbsolute &&
                       std::abs(row.out.tia[col] - plain.tiaAvg) <= kAverageAbsolute);
 }
 
@@ -401,7 +404,7 @@ TEST(KernelTest, OrbitsThatOverflowRunToTheLimit) {
     }
 }
 
-// The stripe term takes 1/P from a guess refined twice, not a division: over
+// The stripe term takes 1/P from a guess refined once, not a division: over
 // moduli from far below 1 to far past any bailout and angles all round, it is
 // 0.5 + zx zy / P within the bound it documents. z0 = 0 gives exactly 0.5,
 // and a P below the normal range (deep views) stays near 0.5.
@@ -416,11 +419,11 @@ TEST(KernelTest, StripeTermIsTheSineWithinItsBound) {
             const double p = kernel::SquaredModulus<Scalar>(zx, zy);
             const long double h = static_cast<long double>(zx) * zy / p;
             const double error = std::abs(static_cast<double>(kernel::StripeTerm<Scalar>(zx, zy, p) - (0.5L + h)));
-            ASSERT_LE(error, 7e-6 * std::abs(static_cast<double>(h)) + 1e-15) << zx << ", " << zy;
+            ASSERT_LE(error, 1.31e-3 * std::abs(static_cast<double>(h)) + 1e-15) << zx << ", " << zy;
             worst = std::max(worst, error);
         }
     }
-    EXPECT_GT(worst, 1e-7);  // the guess is refined, not exact: the bound is what holds
+    EXPECT_GT(worst, 1e-4);  // the guess is refined, not exact: the bound is what holds
     EXPECT_EQ(kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0), 0.5);
     for (double tiny : {1e-160, 3e-155, 1e-170}) {
         const double p = kernel::SquaredModulus<Scalar>(tiny, tiny);
