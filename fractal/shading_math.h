@@ -165,9 +165,9 @@ using TablePair = std::array<float, 2>;
 // Fetched inside the body they would be a call per lookup, and around a call
 // the compiler spills every vector register it holds.
 struct ShadingTables {
-    const TablePair* cosine;
-    const TablePair* log;
-    const TablePair* exp;
+    const TablePair* cosinePairs;
+    const TablePair* logPairs;
+    const TablePair* expPairs;
 };
 
 inline ShadingTables TheShadingTables() { return {CosinePairs().data(), LogPairs().data(), ExpPairs().data()}; }
@@ -181,10 +181,10 @@ template <class F>
 
 // cos(2pi t); a negative fraction is wrapped into [0, 1).
 template <class F>
-[[gnu::always_inline]] inline F CosLookupT(F t, const TablePair* cosine) {
+[[gnu::always_inline]] inline F CosLookupT(F t, const TablePair* cosinePairs) {
     F f = t - Trunc(t);
     f = Select(f < 0.0f, f + 1.0f, f);
-    return Interpolate(cosine, kCosineTableSteps, f * static_cast<float>(kCosineTableSteps));
+    return Interpolate(cosinePairs, kCosineTableSteps, f * static_cast<float>(kCosineTableSteps));
 }
 
 // ln(c + 1): 0 for c <= 0, the library from 16384 on.
@@ -219,14 +219,14 @@ template <class F>
 }
 
 template <class F>
-[[gnu::always_inline]] inline F Wave(const ChannelWave& wave, F t, const TablePair* cosine) {
-    return Clamp01(wave.offset + wave.amplitude * CosLookupT(t + wave.phase, cosine));
+[[gnu::always_inline]] inline F Wave(const ChannelWave& wave, F t, const TablePair* cosinePairs) {
+    return Clamp01(wave.offset + wave.amplitude * CosLookupT(t + wave.phase, cosinePairs));
 }
 
 template <class F>
-[[gnu::always_inline]] inline Color<F> PaletteColorT(F t, uint32_t hueIndex, const TablePair* cosine) {
+[[gnu::always_inline]] inline Color<F> PaletteColorT(F t, uint32_t hueIndex, const TablePair* cosinePairs) {
     const HuePaletteRow& row = HuePalette[ClampHue(hueIndex)];
-    return {Wave(row.red, t, cosine), Wave(row.green, t, cosine), Wave(row.blue, t, cosine)};
+    return {Wave(row.red, t, cosinePairs), Wave(row.green, t, cosinePairs), Wave(row.blue, t, cosinePairs)};
 }
 
 template <class F>
@@ -237,8 +237,9 @@ template <class F>
 // Glowing tint far from the set, blended into the palette between 80 % and
 // 95 % of the limit, where the colour phase acts fully only next to the set.
 template <class F>
-[[gnu::always_inline]] inline Color<F> BaseColor(F c, F u, F ln, float colorPhase, uint32_t hueIndex, const TablePair* cosine) {
-    const F glow = Clamp01(0.65f + 0.35f * CosLookupT(0.4714f * ln, cosine));
+[[gnu::always_inline]] inline Color<F> BaseColor(F c, F u, F ln, float colorPhase, uint32_t hueIndex,
+                                                 const TablePair* cosinePairs) {
+    const F glow = Clamp01(0.65f + 0.35f * CosLookupT(0.4714f * ln, cosinePairs));
     // HueTintT as products with the hue's weights (1, 0.75 or 0), which give
     // its values exactly for a glow in [0, 1], without a branch on the hue.
     const Color<float> weights = HueTintT(hueIndex, 1.0f);
@@ -248,7 +249,7 @@ template <class F>
     // bit for bit, so the palette (three lookups) need not be computed.
     if (!Any(v > 0.0f)) return tint;
     const F u2 = u * u;
-    const Color<F> pal = PaletteColorT(0.5f * ln + 0.002f * c + colorPhase * (u2 * u2), hueIndex, cosine);
+    const Color<F> pal = PaletteColorT(0.5f * ln + 0.002f * c + colorPhase * (u2 * u2), hueIndex, cosinePairs);
     const F q = v * v * (3.0f - 2.0f * v);
     return {tint.red + q * (pal.red - tint.red), tint.green + q * (pal.green - tint.green),
             tint.blue + q * (pal.blue - tint.blue)};
@@ -257,18 +258,18 @@ template <class F>
 template <class F>
 [[gnu::always_inline]] inline Color<F> StyledColor(F c, float d, float colorPhase, int32_t colorStyle, float logMaxIter, F stripeAvg,
                      F tiaAvg, uint32_t hueIndex, const ShadingTables& tables) {
-    const TablePair* cosine = tables.cosine;
-    const F ln = LogLookupT(c, tables.log);
+    const TablePair* cosinePairs = tables.cosinePairs;
+    const F ln = LogLookupT(c, tables.logPairs);
     if (colorStyle == ColorStyle::Classic) {
         const F g = 0.5f * ln + 0.002f * c + colorPhase;
-        return {0.5f + 0.5f * CosLookupT(g, cosine), 0.5f + 0.5f * CosLookupT(g + 0.1f, cosine),
-                0.5f + 0.5f * CosLookupT(g + 0.2f, cosine)};
+        return {0.5f + 0.5f * CosLookupT(g, cosinePairs), 0.5f + 0.5f * CosLookupT(g + 0.1f, cosinePairs),
+                0.5f + 0.5f * CosLookupT(g + 0.2f, cosinePairs)};
     }
-    const Color<F> base = BaseColor(c, c / d, ln, colorPhase, hueIndex, cosine);
+    const Color<F> base = BaseColor(c, c / d, ln, colorPhase, hueIndex, cosinePairs);
     switch (colorStyle) {
     case ColorStyle::Contour: {
-        const F band = 0.5f + 0.5f * CosLookupT(0.1f * c, cosine);
-        const F mod = 0.85f + 0.03f * CosLookupT(0.35f * c, cosine) + 0.12f * band;
+        const F band = 0.5f + 0.5f * CosLookupT(0.1f * c, cosinePairs);
+        const F mod = 0.85f + 0.03f * CosLookupT(0.35f * c, cosinePairs) + 0.12f * band;
         const F b2 = band * band, b4 = b2 * b2, edge = b4 * b4;
         return {base.red * mod + 0.08f * edge, base.green * mod + 0.048f * edge,
                 base.blue * mod + 0.024f * edge};
@@ -281,7 +282,7 @@ template <class F>
         return Scale(base, 1.0f - a * (0.3f - l));
     }
     default:
-        return Scale(base, 1.0f + 0.12f * ExpLookupT(-3.0f * ln / logMaxIter, tables.exp));
+        return Scale(base, 1.0f + 0.12f * ExpLookupT(-3.0f * ln / logMaxIter, tables.expPairs));
     }
 }
 
