@@ -4,7 +4,7 @@
 
 #include "app/orbelle_config.h"
 #include "engine/win32/screen_saver_engine.h"
-#include "engine/win32/system_library.h"
+#include "engine/win32/system/system_library.h"
 #include "fractal/win32/fractal_content.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <vector>
 
-#include "fractal/color_style.h"
-#include "fractal/kernel.h"
-#include "fractal/render_params.h"
+#include "fractal/frame/color_style.h"
+#include "fractal/kernel/kernel.h"
+#include "fractal/frame/render_params.h"
 
 namespace bench {
 

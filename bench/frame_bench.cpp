@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "bench/bench_views.h"
-#include "fractal/render_strategy.h"
+#include "fractal/render/render_strategy.h"
 
 namespace {
 

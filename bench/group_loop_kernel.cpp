@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fractal/color_style.h"
+#include "fractal/frame/color_style.h"
 
 namespace bench {
 namespace {

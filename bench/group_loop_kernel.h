@@ -7,7 +7,7 @@
 // machine rewards four lanes at all, apart from the tuning of the real kernel.
 #include <cstdint>
 
-#include "fractal/render_params.h"
+#include "fractal/frame/render_params.h"
 
 namespace bench {
 

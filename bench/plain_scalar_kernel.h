@@ -32,7 +32,7 @@
 // (by up to 2.2e-3 at the cardioid's tip, 1.2e-2 on the TIA view).
 #include <cstdint>
 
-#include "fractal/render_params.h"
+#include "fractal/frame/render_params.h"
 
 namespace bench {
 

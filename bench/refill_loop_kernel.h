@@ -7,7 +7,7 @@
 // the kernel's smooth path: what the obvious fast loop gets on this machine.
 #include <cstdint>
 
-#include "fractal/render_params.h"
+#include "fractal/frame/render_params.h"
 
 namespace bench {
 

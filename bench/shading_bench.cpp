@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "bench/bench_views.h"
-#include "fractal/render_row.h"
-#include "fractal/smooth_count.h"
+#include "fractal/render/render_row.h"
+#include "fractal/shading/smooth_count.h"
 
 namespace {
 

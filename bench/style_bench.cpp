@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/bench_views.h"
-#include "fractal/render_row.h"
+#include "fractal/render/render_row.h"
 
 namespace {
 

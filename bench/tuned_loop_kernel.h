@@ -7,7 +7,7 @@
 // picture; what it measures is how fast this machine runs z <- z^2 + c.
 #include <cstdint>
 
-#include "fractal/render_params.h"
+#include "fractal/frame/render_params.h"
 
 namespace bench {
 

@@ -1,10 +1,10 @@
 # Native build: tests of the portable core, the still renderer with libpng,
 # and the benchmarks.
 gtest_discover_tests(core_tests DISCOVERY_TIMEOUT 60)
-add_test(NAME engine_includes_no_content COMMAND bash ${CMAKE_SOURCE_DIR}/tests/engine/engine_layering.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME includes_run_down_the_layers COMMAND bash ${CMAKE_SOURCE_DIR}/tests/layering/include_layers_test.sh ${CMAKE_SOURCE_DIR})
 add_test(NAME changelog_names_the_version COMMAND bash ${CMAKE_SOURCE_DIR}/tests/changelog_test.sh ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
 add_test(NAME kernel_avx512_shares_no_code
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/simd/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
 
 # ---- deep zoom: the reference orbit in MPFR ----------------------------------
 # The perturbation itself is portable core (fractal/deep/); only the reference

@@ -11,12 +11,12 @@ add_compile_definitions(UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
 
 # The shipped programs import only DLLs that Windows always takes from the system
 # folder (and comctl32, which the manifest binds); the others are loaded from the
-# system folder at run time (engine/win32/system_library.h). Test programs may
+# system folder at run time (engine/win32/system/system_library.h). Test programs may
 # import those directly.
 set(WIN32_SYSTEM_LIBS comctl32 shlwapi gdi32 uuid ole32 shell32 user32 advapi32)
 set(WIN32_TEST_LIBS version msimg32 gdiplus dxgi pdh winhttp winmm)
 
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS engine/win32/*.cpp fractal/win32/*.cpp)
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS engine/win32/*.cpp engine/win32/*/*.cpp fractal/win32/*.cpp)
 add_library(orbelle_win32 STATIC ${PLATFORM_SOURCES})
 target_link_libraries(orbelle_win32 PUBLIC orbelle_core ${WIN32_SYSTEM_LIBS})
 
@@ -38,7 +38,7 @@ target_link_libraries(orbelle-render PRIVATE orbelle_win32)
 
 add_test(NAME windows.core_tests COMMAND core_tests)
 
-file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/app/*.cpp tests/engine/win32/*.cpp tests/fractal/win32/*.cpp)
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/app/*.cpp tests/engine/win32/*.cpp tests/engine/win32/*/*.cpp tests/fractal/win32/*.cpp)
 if(WIN32_TEST_SOURCES)
   add_executable(win32_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(win32_tests PRIVATE orbelle_win32 ${GTEST_LIBS} ${WIN32_TEST_LIBS})

@@ -12,8 +12,8 @@ build() {  # target, portable sources...
   local target=$1; shift
   clang++ "${flags[@]}" "$root/tests/fuzz/$target.cpp" "${@/#/$root/}" -o "$out/$target"
 }
-build feed_reader_fuzz engine/release_feed.cpp engine/file_version.cpp engine/utf8.cpp engine/text_format.cpp
-build command_line_fuzz engine/command_line.cpp engine/ui_language.cpp fractal/content_options.cpp
+build feed_reader_fuzz engine/update/release_feed.cpp engine/install/file_version.cpp engine/text/utf8.cpp engine/text/text_format.cpp
+build command_line_fuzz engine/run/command_line.cpp engine/text/ui_language.cpp fractal/content/content_options.cpp
 
 status=0
 for target in feed_reader_fuzz command_line_fuzz; do

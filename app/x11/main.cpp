@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/x11/module_options.h"
-#include "engine/locale_language.h"
-#include "engine/stop_signal.h"
+#include "engine/text/locale_language.h"
+#include "engine/run/stop_signal.h"
 #include "engine/x11/frame_presenter.h"
 #include "engine/x11/monitor_count.h"
 #include "engine/x11/module_run.h"
@@ -22,8 +22,8 @@
 #include "engine/x11/worker_budget.h"
 #include "engine/x11/x11_owners.h"
 #include "engine/x11/x_error_trap.h"
-#include "fractal/flight_content.h"
-#include "fractal/render_strategy.h"
+#include "fractal/content/flight_content.h"
+#include "fractal/render/render_strategy.h"
 
 namespace {
 

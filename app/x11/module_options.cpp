@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "fractal/color_style.h"
-#include "fractal/fractal_settings.h"
-#include "fractal/routes.h"
+#include "fractal/frame/color_style.h"
+#include "fractal/content/fractal_settings.h"
+#include "fractal/flight/routes.h"
 
 namespace orbelle_x11 {
 namespace {

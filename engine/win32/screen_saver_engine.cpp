@@ -3,17 +3,17 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
-#include "engine/command_line.h"
-#include "engine/engine_settings.h"
-#include "engine/text_format.h"
-#include "engine/ui_language.h"
-#include "engine/win32/dpi.h"
-#include "engine/win32/full_screen_run.h"
-#include "engine/win32/installer.h"
-#include "engine/win32/registry_store.h"
-#include "engine/win32/run_preview.h"
-#include "engine/win32/screenshot_files.h"
-#include "engine/win32/settings_dialog.h"
+#include "engine/run/command_line.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/text/text_format.h"
+#include "engine/text/ui_language.h"
+#include "engine/win32/dialog/dpi.h"
+#include "engine/win32/run/full_screen_run.h"
+#include "engine/win32/install/installer.h"
+#include "engine/win32/system/registry_store.h"
+#include "engine/win32/run/run_preview.h"
+#include "engine/win32/run/screenshot_files.h"
+#include "engine/win32/dialog/settings_dialog.h"
 
 namespace wsse {
 

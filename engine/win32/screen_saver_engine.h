@@ -1,8 +1,8 @@
 #pragma once
 #include <windows.h>
 
-#include "engine/command_line.h"
-#include "engine/win32/engine_config.h"
+#include "engine/run/command_line.h"
+#include "engine/win32/config/engine_config.h"
 
 namespace wsse {
 

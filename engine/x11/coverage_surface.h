@@ -10,7 +10,7 @@ namespace wsse {
 // The private drawing surface of the overlay and the clock, as the DIB
 // section is on Windows: cairo draws white (or grey) into a zeroed ARGB32
 // surface, where the red byte is then the coverage; the conversions of
-// engine/coverage_alpha.h turn it into premultiplied pixels, and BlendRows
+// engine/overlay/coverage_alpha.h turn it into premultiplied pixels, and BlendRows
 // lays them over the canvas with per-pixel alpha.
 class CoverageSurface {
 public:

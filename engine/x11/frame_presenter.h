@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/pixel_view.h"
-#include "engine/true_color_format.h"
+#include "engine/pixels/pixel_view.h"
+#include "engine/pixels/true_color_format.h"
 #include "engine/x11/x11_owners.h"
 
 namespace wsse {

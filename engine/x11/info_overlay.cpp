@@ -4,8 +4,8 @@
 #include <array>
 #include <cwchar>
 
-#include "engine/coverage_alpha.h"
-#include "engine/utf8.h"
+#include "engine/overlay/coverage_alpha.h"
+#include "engine/text/utf8.h"
 #include "engine/x11/overlay_font.h"
 
 namespace wsse {

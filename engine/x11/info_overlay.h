@@ -6,15 +6,15 @@
 #include <span>
 #include <string>
 
-#include "engine/overlay_layout.h"
-#include "engine/system_info.h"
+#include "engine/overlay/overlay_layout.h"
+#include "engine/overlay/system_info.h"
 #include "engine/x11/coverage_surface.h"
 #include "engine/x11/x11_owners.h"
 
 namespace wsse {
 
 // The drifting information lines of the module, drawn with Pango and cairo
-// by the Windows overlay's rules (engine/overlay_layout.h): processor with
+// by the Windows overlay's rules (engine/overlay/overlay_layout.h): processor with
 // its usage, adapter and size, and the status line, in a bold monospaced
 // font (with fontconfig's fallback for the scripts it lacks), with the same
 // outline shadow and the same alpha levels. There is no settings key in a

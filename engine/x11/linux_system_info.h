@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/system_info.h"
-#include "engine/usage_sampling.h"
+#include "engine/overlay/system_info.h"
+#include "engine/overlay/usage_sampling.h"
 
 namespace wsse {
 

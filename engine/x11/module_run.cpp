@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/stop_signal.h"
+#include "engine/run/stop_signal.h"
 #include "engine/x11/coverage_surface.h"
 #include "engine/x11/linux_system_info.h"
 

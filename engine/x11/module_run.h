@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame_pacer.h"
-#include "engine/pixel_content.h"
-#include "engine/usage_sampling.h"
+#include "engine/run/frame_pacer.h"
+#include "engine/pixels/pixel_content.h"
+#include "engine/overlay/usage_sampling.h"
 #include "engine/x11/frame_presenter.h"
 #include "engine/x11/info_overlay.h"
 #include "engine/x11/overlay_clock.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "engine/coverage_alpha.h"
+#include "engine/overlay/coverage_alpha.h"
 
 namespace wsse {
 

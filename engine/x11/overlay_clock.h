@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "engine/clock_geometry.h"
+#include "engine/overlay/clock_geometry.h"
 #include "engine/x11/coverage_surface.h"
 
 namespace wsse {
 
 // The seven-segment clock of the module, drawn with cairo by the Windows
-// clock's geometry (engine/clock_geometry.h): the same digits, colon, glide,
+// clock's geometry (engine/overlay/clock_geometry.h): the same digits, colon, glide,
 // bounce and opacity.
 class Clock {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/usage_sampling.h"
+#include "engine/overlay/usage_sampling.h"
 
 namespace wsse {
 

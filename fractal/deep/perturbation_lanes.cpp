@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "fractal/orbit_math.h"
-#include "fractal/simd_avx2.h"
-#include "fractal/simd_scalar.h"
+#include "fractal/kernel/orbit_math.h"
+#include "fractal/simd/simd_avx2.h"
+#include "fractal/simd/simd_scalar.h"
 
 namespace fractal::deep {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "fractal/deep/reference_orbit.h"
-#include "fractal/kernel_shared.h"
+#include "fractal/kernel/kernel_shared.h"
 
 namespace fractal::deep {
 

@@ -5,12 +5,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "fractal/color_style.h"
+#include "fractal/frame/color_style.h"
 #include "fractal/deep/perturbation_lanes.h"
-#include "fractal/kernel_shared.h"
-#include "fractal/orbit_math.h"
-#include "fractal/simd_scalar.h"
-#include "fractal/smooth_count.h"
+#include "fractal/kernel/kernel_shared.h"
+#include "fractal/kernel/orbit_math.h"
+#include "fractal/simd/simd_scalar.h"
+#include "fractal/shading/smooth_count.h"
 
 namespace fractal::deep {
 namespace {

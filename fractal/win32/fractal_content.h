@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/win32/content.h"
-#include "engine/win32/dib_surface.h"
-#include "engine/win32/performance_clock.h"
-#include "fractal/fractal_settings.h"
-#include "fractal/render_params.h"
+#include "engine/win32/config/content.h"
+#include "engine/win32/graphics/dib_surface.h"
+#include "engine/win32/system/performance_clock.h"
+#include "fractal/content/fractal_settings.h"
+#include "fractal/frame/render_params.h"
 #include "fractal/win32/frame_composer.h"
 #include "fractal/win32/render_context.h"
-#include "fractal/zoom_navigator.h"
+#include "fractal/flight/zoom_navigator.h"
 
 namespace fractal {
 

@@ -1,6 +1,6 @@
 #include "fractal/win32/fractal_preview_content.h"
 
-#include "engine/win32/registry_store.h"
+#include "engine/win32/system/registry_store.h"
 
 namespace fractal {
 

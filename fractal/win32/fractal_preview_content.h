@@ -1,11 +1,11 @@
 #pragma once
 #include <windows.h>
 
-#include "engine/win32/content.h"
-#include "fractal/fractal_settings.h"
-#include "fractal/render_params.h"
+#include "engine/win32/config/content.h"
+#include "fractal/content/fractal_settings.h"
+#include "fractal/frame/render_params.h"
 #include "fractal/win32/render_context.h"
-#include "fractal/zoom_navigator.h"
+#include "fractal/flight/zoom_navigator.h"
 
 namespace fractal {
 

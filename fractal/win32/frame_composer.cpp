@@ -1,7 +1,7 @@
 #include "fractal/win32/frame_composer.h"
 
-#include "engine/win32/blend_functions.h"
-#include "fractal/composition.h"
+#include "engine/win32/graphics/blend_functions.h"
+#include "fractal/compose/composition.h"
 
 namespace fractal {
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "engine/win32/dib_surface.h"
-#include "fractal/animated_backdrop.h"
-#include "fractal/render_params.h"
+#include "engine/win32/graphics/dib_surface.h"
+#include "fractal/compose/animated_backdrop.h"
+#include "fractal/frame/render_params.h"
 
 namespace fractal {
 

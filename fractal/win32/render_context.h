@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/win32/canvas.h"
-#include "fractal/render_params.h"
-#include "fractal/render_strategy.h"
+#include "engine/win32/graphics/canvas.h"
+#include "fractal/frame/render_params.h"
+#include "fractal/render/render_strategy.h"
 
 namespace fractal {
 

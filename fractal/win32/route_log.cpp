@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/unique_c_file.h"
-#include "fractal/route_log_format.h"
+#include "engine/files/unique_c_file.h"
+#include "fractal/flight/route_log_format.h"
 
 namespace fractal {
 

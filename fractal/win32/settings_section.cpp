@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "engine/text_format.h"
-#include "fractal/color_style.h"
-#include "fractal/content_text.h"
+#include "engine/text/text_format.h"
+#include "fractal/frame/color_style.h"
+#include "fractal/content/content_text.h"
 #include "fractal/win32/settings_section_layout.h"
 
 namespace fractal {

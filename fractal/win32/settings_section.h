@@ -1,8 +1,8 @@
 #pragma once
 #include <windows.h>
 
-#include "engine/win32/settings_dialog_ids.h"
-#include "fractal/fractal_settings.h"
+#include "engine/win32/dialog/settings_dialog_ids.h"
+#include "fractal/content/fractal_settings.h"
 #include "fractal/win32/settings_section_ids.h"
 
 namespace fractal {

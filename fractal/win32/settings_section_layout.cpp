@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "engine/dialog_layout.h"
-#include "engine/win32/control_fit.h"
-#include "engine/win32/dpi.h"
+#include "engine/dialog/dialog_layout.h"
+#include "engine/win32/dialog/control_fit.h"
+#include "engine/win32/dialog/dpi.h"
 #include "fractal/win32/settings_section.h"
 
 namespace fractal {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/resource.h"
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 #include "tests/support/module_path.h"
 
 namespace {

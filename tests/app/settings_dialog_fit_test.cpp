@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/resource.h"
-#include "engine/colour_contrast.h"
-#include "engine/text_format.h"
-#include "engine/ui_text.h"
-#include "engine/win32/engine_config.h"
-#include "engine/win32/handle.h"
-#include "engine/win32/settings_dialog.h"
-#include "engine/win32/update_check.h"
+#include "engine/dialog/colour_contrast.h"
+#include "engine/text/text_format.h"
+#include "engine/text/ui_text.h"
+#include "engine/win32/config/engine_config.h"
+#include "engine/win32/system/handle.h"
+#include "engine/win32/dialog/settings_dialog.h"
+#include "engine/win32/dialog/update_check.h"
 #include "fractal/win32/fractal_content.h"
 #include "tests/support/settings_dialog_support.h"
 

@@ -29,7 +29,7 @@ trap cleanup EXIT
 dialog_control_id() {
   local id
   id=$(awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' \
-    "$E2E_ROOT/engine/win32/settings_dialog_ids.h" "$E2E_ROOT/fractal/win32/settings_section_ids.h")
+    "$E2E_ROOT/engine/win32/dialog/settings_dialog_ids.h" "$E2E_ROOT/fractal/win32/settings_section_ids.h")
   [ -n "$id" ] || fail "no dialog control $1"
   echo "$id"
 }

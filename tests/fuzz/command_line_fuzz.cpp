@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/command_line.h"
-#include "fractal/content_options.h"
+#include "engine/run/command_line.h"
+#include "fractal/content/content_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<wchar_t> line;

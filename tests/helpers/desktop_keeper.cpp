@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 
 int wmain() {
     wsse::UniqueWindow window;

@@ -14,11 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/win32/engine_config.h"
-#include "engine/win32/handle.h"
-#include "engine/win32/settings_dialog.h"
-#include "engine/win32/settings_dialog_ids.h"
-#include "engine/win32/update_check.h"
+#include "engine/win32/config/engine_config.h"
+#include "engine/win32/system/handle.h"
+#include "engine/win32/dialog/settings_dialog.h"
+#include "engine/win32/dialog/settings_dialog_ids.h"
+#include "engine/win32/dialog/update_check.h"
 #include "tests/support/settings_dialog_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 
 int wmain() {
     DWORD length = GetEnvironmentVariableW(L"LAUNCH_COMMAND_LINE", nullptr, 0);

@@ -16,10 +16,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/win32/engine_config.h"
-#include "engine/win32/handle.h"
-#include "engine/win32/settings_dialog.h"
-#include "engine/win32/settings_dialog_ids.h"
+#include "engine/win32/config/engine_config.h"
+#include "engine/win32/system/handle.h"
+#include "engine/win32/dialog/settings_dialog.h"
+#include "engine/win32/dialog/settings_dialog_ids.h"
 #include "fractal/win32/fractal_content.h"
 #include "tests/support/settings_dialog_support.h"
 

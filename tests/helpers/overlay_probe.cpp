@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/utf8.h"
-#include "engine/win32/full_screen_run.h"
-#include "engine/win32/png_writer.h"
+#include "engine/text/utf8.h"
+#include "engine/win32/run/full_screen_run.h"
+#include "engine/win32/graphics/png_writer.h"
 #include "tests/engine/win32/null_content.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <optional>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 
 namespace {
 

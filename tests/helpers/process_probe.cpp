@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 
 namespace {
 

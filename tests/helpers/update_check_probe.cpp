@@ -8,9 +8,9 @@
 #include <cwchar>
 #include <memory>
 
-#include "engine/text_format.h"
-#include "engine/win32/handle.h"
-#include "engine/win32/update_check.h"
+#include "engine/text/text_format.h"
+#include "engine/win32/system/handle.h"
+#include "engine/win32/dialog/update_check.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "fractal/backdrop.h"
-#include "fractal/render_params.h"
+#include "fractal/compose/backdrop.h"
+#include "fractal/frame/render_params.h"
 
 namespace fractal::testing_support {
 

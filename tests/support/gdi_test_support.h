@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine_settings.h"
-#include "engine/win32/dib_surface.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/win32/graphics/dib_surface.h"
 
 namespace fractal::testing_support {
 

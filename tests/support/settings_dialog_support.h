@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/resource.h"
-#include "engine/win32/engine_config.h"
-#include "engine/win32/handle.h"
+#include "engine/win32/config/engine_config.h"
+#include "engine/win32/system/handle.h"
 #include "tests/support/module_path.h"
 
 namespace wsse::testing_support {

@@ -10,7 +10,7 @@
 #include "fractal/deep/decimal_text.h"
 #include "fractal/deep/perturbation_renderer.h"
 #include "fractal/deep/view_precision.h"
-#include "fractal/kernel.h"
+#include "fractal/kernel/kernel.h"
 #include "tests/tools/tool_test_support.h"
 
 namespace {

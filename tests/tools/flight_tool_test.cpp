@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "fractal/backdrop.h"
+#include "fractal/compose/backdrop.h"
 #include "tests/tools/tool_test_support.h"
 
 extern char** environ;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "fractal/color_style.h"
-#include "fractal/routes.h"
-#include "fractal/target_search.h"
-#include "fractal/zoom_navigator.h"
+#include "fractal/frame/color_style.h"
+#include "fractal/flight/routes.h"
+#include "fractal/flight/target_search.h"
+#include "fractal/flight/zoom_navigator.h"
 #include "tools/render/render_options.h"
 
 namespace render_tool {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "fractal/render_strategy.h"
+#include "fractal/render/render_strategy.h"
 #include "tests/tools/tool_test_support.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/overlay_layout.h"
-#include "engine/system_info.h"
-#include "engine/ui_language.h"
-#include "engine/utf8.h"
+#include "engine/overlay/overlay_layout.h"
+#include "engine/overlay/system_info.h"
+#include "engine/text/ui_language.h"
+#include "engine/text/utf8.h"
 #include "engine/x11/coverage_surface.h"
 #include "engine/x11/overlay_font.h"
-#include "fractal/color_style.h"
-#include "fractal/render_params.h"
-#include "fractal/routes.h"
-#include "fractal/status_text.h"
+#include "fractal/frame/color_style.h"
+#include "fractal/frame/render_params.h"
+#include "fractal/flight/routes.h"
+#include "fractal/content/status_text.h"
 
 namespace wsse {
 namespace {

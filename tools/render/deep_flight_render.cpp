@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/stop_signal.h"
+#include "engine/run/stop_signal.h"
 #include "fractal/deep/perturbation_renderer.h"
 #include "fractal/deep/view_precision.h"
-#include "fractal/kernel.h"
+#include "fractal/kernel/kernel.h"
 #include "tools/render/sample_grid.h"
 
 namespace render_tool {

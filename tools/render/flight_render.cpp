@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/stop_signal.h"
-#include "fractal/pixel_composer.h"
-#include "fractal/render_strategy.h"
-#include "fractal/view_log.h"
+#include "engine/run/stop_signal.h"
+#include "fractal/compose/pixel_composer.h"
+#include "fractal/render/render_strategy.h"
+#include "fractal/flight/view_log.h"
 
 namespace render_tool {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <random>
 
-#include "fractal/render_params.h"
-#include "fractal/zoom_navigator.h"
+#include "fractal/frame/render_params.h"
+#include "fractal/flight/zoom_navigator.h"
 
 namespace render_tool {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/pixel_view.h"
+#include "engine/pixels/pixel_view.h"
 
 namespace render_tool {
 

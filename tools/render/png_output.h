@@ -3,7 +3,7 @@
 // (png_output_native.cpp with libpng, png_output_win32.cpp with GDI+).
 #include <string>
 
-#include "engine/pixel_view.h"
+#include "engine/pixels/pixel_view.h"
 
 namespace render_tool {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/unique_c_file.h"
+#include "engine/files/unique_c_file.h"
 #include "tools/render/png_output.h"
 
 namespace render_tool {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "engine/utf8.h"
-#include "engine/win32/png_writer.h"
+#include "engine/text/utf8.h"
+#include "engine/win32/graphics/png_writer.h"
 #include "tools/render/png_output.h"
 
 namespace render_tool {

@@ -1,4 +1,4 @@
-#include "engine/win32/system_library.h"
+#include "engine/win32/system/system_library.h"
 #include "tools/render/process_setup.h"
 
 namespace render_tool {

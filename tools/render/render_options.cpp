@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "fractal/color_style.h"
+#include "fractal/frame/color_style.h"
 #include "fractal/deep/decimal_text.h"
-#include "fractal/hue_palette.h"
-#include "fractal/routes.h"
-#include "fractal/status_text.h"
-#include "fractal/target_search.h"
-#include "fractal/zoom_navigator.h"
+#include "fractal/shading/hue_palette.h"
+#include "fractal/flight/routes.h"
+#include "fractal/content/status_text.h"
+#include "fractal/flight/target_search.h"
+#include "fractal/flight/zoom_navigator.h"
 
 namespace render_tool {
 namespace {

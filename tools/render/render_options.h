@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fractal/deep/float_exp.h"
-#include "fractal/render_params.h"
+#include "fractal/frame/render_params.h"
 
 namespace render_tool {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/unique_c_file.h"
-#include "fractal/render_row.h"
+#include "engine/files/unique_c_file.h"
+#include "fractal/render/render_row.h"
 
 namespace render_tool {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/pixel_view.h"
-#include "fractal/render_params.h"
+#include "engine/pixels/pixel_view.h"
+#include "fractal/frame/render_params.h"
 #include "tools/render/progress_meter.h"
 
 namespace render_tool {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/win32/content.h"
+#include "engine/win32/config/content.h"
 
 namespace wsse::testing_support {
 

@@ -12,7 +12,7 @@
 
 #include "fractal/deep/decimal_text.h"
 #include "fractal/deep/perturbation_renderer.h"
-#include "fractal/smooth_count.h"
+#include "fractal/shading/smooth_count.h"
 #include "tests/fractal/deep/brute_force.h"
 
 namespace {

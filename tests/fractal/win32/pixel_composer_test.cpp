@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "fractal/composition.h"
-#include "fractal/pixel_composer.h"
+#include "fractal/compose/composition.h"
+#include "fractal/compose/pixel_composer.h"
 #include "fractal/win32/frame_composer.h"
 #include "tests/support/composition_fixtures.h"
 #include "tests/support/gdi_test_support.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/win32/handle.h"
-#include "fractal/route_log_format.h"
+#include "engine/win32/system/handle.h"
+#include "fractal/flight/route_log_format.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/route_log.h"
 #include "tests/support/gdi_test_support.h"

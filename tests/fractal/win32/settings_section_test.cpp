@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/win32/handle.h"
+#include "engine/win32/system/handle.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/settings_section.h"
 #include "tests/support/gdi_test_support.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/unique_c_file.h"
-#include "engine/win32/handle.h"
+#include "engine/files/unique_c_file.h"
+#include "engine/win32/system/handle.h"
 #include "fractal/win32/fractal_content.h"
 #include "tests/support/gdi_test_support.h"
 

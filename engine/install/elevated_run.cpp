@@ -1,0 +1,14 @@
+#include "engine/install/elevated_run.h"
+
+namespace wsse {
+
+ElevatedRunResult JudgeElevatedRun(ElevatedLaunch launch, unsigned long copyExitCode) {
+    switch (launch) {
+        case ElevatedLaunch::Finished: return {static_cast<int>(copyExitCode), std::nullopt};
+        case ElevatedLaunch::Cancelled: return {kElevationCancelledExitCode, ElevationCancelled};
+        case ElevatedLaunch::Failed: break;
+    }
+    return {1, AdminRequired};
+}
+
+}  // namespace wsse

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "fractal/flight/random_source.h"
+#include "fractal/frame/render_params.h"
+#include "fractal/flight/routes.h"
+#include "fractal/flight/target_search.h"
+
+namespace fractal {
+
+enum class FlightState : int32_t {
+    FadeIn = 0,
+    Flying = 1,
+    FadeOut = 2,
+};
+
+// Decides a route's aim point from its stored centre, or rejects the route.
+// The flight uses ChooseAimPoint; tests may substitute a cheaper rule.
+using AimChooser = std::function<std::optional<AimPoint>(double x, double y, bool forced)>;
+
+// The view-height factor per 1/60 s for a ZoomSpeed setting.
+double BaseZoomFactorFor(int zoomSpeed);
+
+// Share of the nominal zoom speed that keeps the view from shrinking by more
+// than 0.98 per rendered frame: 1 when frames are fast enough or not measured
+// (frameSeconds <= 0.001), never below 0.05.
+double FrameSpeedShare(double zoomFactor, double frameSeconds);
+
+// The smoothing of the measured seconds per rendered frame that the flight's speed follows.
+inline double SmoothedFrameSeconds(double previous, double measured) { return 0.9 * previous + 0.1 * measured; }
+
+// The zoom flight: turns elapsed time into views, route after route, with a
+// fade between routes. Plain data plus three operations; no threads, no clock.
+class ZoomNavigator {
+public:
+    explicit ZoomNavigator(std::mt19937& random = RandomSource(), AimChooser chooseAim = ChooseAimPoint);
+
+    // Starts over: fresh shuffles, a random colour phase and zoom spread, first route.
+    void Reset(int zoomSpeed, int colorStyleMode);
+    // Begins the next route of the shuffled list (or the forced one).
+    void PickNextRoute();
+    // One animation step of elapsedSeconds; always writes the whole view to out.
+    void Advance(double elapsedSeconds, RenderParams& out);
+    // Applies a new ZoomSpeed at once, with a new random spread.
+    void SetZoomSpeed(int zoomSpeed);
+
+    FlightState state = FlightState::FadeIn;
+    double centerX = -0.5;
+    double centerY = 0.0;
+    double viewHeight = 3.0;
+    double hueDegrees = 0.0;           // grows without wrapping during a route
+    int32_t colorStyle = 0;
+    std::vector<int32_t> styleOrder;
+    int32_t styleCursor = 0;
+    uint32_t hueIndex = 0;
+    std::vector<int32_t> hueOrder;
+    int32_t hueCursor = 0;
+    int32_t routesStarted = 0;         // never reset by Reset
+    double baseZoomFactor = 0.997;
+    double zoomFactor = 0.997;
+    double targetX = 0.0;
+    double targetY = 0.0;
+    double maxZoom = 1e11;
+    const char* routeName = "";
+    const RouteWaypoint* waypoints = nullptr;
+    int32_t waypointCount = 0;
+    int32_t nextWaypoint = 0;
+    bool steered = false;              // aim point set by a click
+    bool interactive = false;          // routes never end by themselves
+    double fadeLevel = 0.0;
+    int32_t colorStyleMode = 0;        // as FractalSettings::colorStyleMode
+    double frameSeconds = 0.0;         // smoothed seconds per rendered frame; 0 = not measured
+    std::vector<Route> routes;
+    int32_t routeCursor = 0;
+    int32_t routeNumber = 0;
+    int32_t forcedRoute = 0;           // from /route:N; 0 = none
+
+private:
+    bool TryRoute(const Route& candidate, bool forced);
+    void AdvanceRouteCursor();
+    double RandomZoomFactor();
+    int32_t TakeNext(std::vector<int32_t>& order, int32_t& cursor, int32_t count);
+    // order becomes 0..count-1 in shuffled order.
+    void ShuffleNewOrder(std::vector<int32_t>& order, int32_t count);
+    void FlyStep(double ticks);
+    void MoveCentre(double ticks);
+    void FinishFadeOut();
+    void WriteView(RenderParams& out) const;
+
+    std::mt19937* random_;
+    AimChooser chooseAim_;
+};
+
+// Iterations worth spending on a view of this height: more for deeper zooms,
+// rounded to hundreds, within 200..10000.
+int32_t IterationBudget(double viewHeight);
+
+}  // namespace fractal

@@ -1,0 +1,83 @@
+#pragma once
+// Pieces of the escape-time kernel shared by its scalar and vector paths, so
+// that both place the samples, judge the shortcut and finish a sample alike.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "fractal/kernel/kernel.h"
+#include "fractal/frame/render_params.h"
+#include "fractal/shading/smooth_count.h"
+
+namespace fractal::kernel {
+
+// The orbit sum a colour style shows: the stripe sum for Stripe, the TIA sum
+// for TIA, none for the others. Only that one is computed; the other average
+// stays 0.
+enum class OrbitSum { None, Stripe, Tia };
+
+// Geometry and constants of one sample row.
+struct SampleRowSetup {
+    double x0 = 0.0;              // real part of column 0
+    double dx = 0.0;              // step between columns
+    double y = 0.0;               // imaginary part of the row
+    double bailoutSquared = 0.0;
+    int32_t maxIterations = 1;
+    OrbitSum sum = OrbitSum::None;  // the orbit sum the style shows
+};
+
+// Periodicity threshold on the squared distance to the reference point, and
+// the first iteration at which it is applied.
+constexpr double kPeriodEpsilon = 1e-28;
+constexpr int32_t kPeriodStart = 32;
+
+SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
+                                  int32_t sampleCols, int32_t sampleRows);
+
+// The three outputs of one sample column.
+struct SampleOutputs {
+    float* smoothIter;
+    float* stripeAvg;
+    float* tiaAvg;
+
+    void Write(int32_t col, float smooth, float stripe, float tia) const {
+        smoothIter[col] = smooth;
+        stripeAvg[col] = stripe;
+        tiaAvg[col] = tia;
+    }
+    void WriteInside(int32_t col, int32_t maxIterations, double stripeSum, double tiaSum,
+                     double divisor) const {
+        Write(col, static_cast<float>(maxIterations), static_cast<float>(stripeSum / divisor),
+              static_cast<float>(tiaSum / divisor));
+    }
+    void WriteShortcut(int32_t col, int32_t maxIterations) const {
+        Write(col, static_cast<float>(maxIterations), 0.5f, 0.5f);
+    }
+    // Escaped at iteration i: the sums hold the i terms of iterates 0..i-1,
+    // and the divisor is i + 1.
+    void WriteEscapedAverages(int32_t col, int32_t i, double stripeSum, double tiaSum) const {
+        stripeAvg[col] = static_cast<float>(stripeSum / (i + 1));
+        tiaAvg[col] = static_cast<float>(tiaSum / (i + 1));
+    }
+    // Escaped at iteration i with squared modulus p.
+    void WriteEscaped(int32_t col, int32_t i, double p, int32_t maxIterations, double stripeSum,
+                      double tiaSum) const {
+        smoothIter[col] = SmoothCount(i, p, maxIterations);
+        WriteEscapedAverages(col, i, stripeSum, tiaSum);
+    }
+};
+
+// Iterates the sample at column `col` one step at a time and writes its
+// outputs. Returns the number of iterations run.
+int32_t IterateSample(const SampleRowSetup& setup, int32_t col, const SampleOutputs& out);
+
+// The vector paths, one per file built for its instruction set: a whole row,
+// with `nearSquared` as the cheap periodicity test (kNearSquared, or wider
+// in tests). Returns the iterations run. Call the AVX-512 one only where the
+// processor runs it (see simd_dispatch.h).
+int64_t IterateRowAvx2(const SampleRowSetup& setup, int32_t sampleCols, const SampleOutputs& out,
+                       double nearSquared);
+int64_t IterateRowAvx512(const SampleRowSetup& setup, int32_t sampleCols, const SampleOutputs& out,
+                         double nearSquared);
+
+}  // namespace fractal::kernel
