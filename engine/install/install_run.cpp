@@ -2,9 +2,12 @@
 
 namespace wsse {
 
-const wchar_t* FilePartArguments(InstallOperation operation, bool silent) {
-    if (operation == InstallOperation::Install) return silent ? L"/install /filesonly /silent" : L"/install /filesonly";
-    return silent ? L"/u /filesonly /silent" : L"/u /filesonly";
+std::wstring FilePartArguments(InstallOperation operation, bool silent, UiLanguage language) {
+    std::wstring arguments = operation == InstallOperation::Install ? L"/install" : L"/u";
+    arguments += L" /filesonly /lang:";
+    arguments += UiLanguageCode(language);
+    if (silent) arguments += L" /silent";
+    return arguments;
 }
 
 int FilePartExitCode(FileRemoval worstRemoval) {
@@ -16,24 +19,47 @@ int FilePartExitCode(FileRemoval worstRemoval) {
     return 1;
 }
 
-int RunInstallOperation(InstallOperation operation, bool elevated, bool silent, IInstallWork& work) {
+namespace {
+
+// The file part, here or in an elevated copy; its exit code.
+int RunFilePart(InstallOperation operation, InstallRights rights, IInstallWork& work) {
+    if (rights != InstallRights::Standard) return work.DoFilePart(operation);
+    unsigned long copyExitCode = 0;
+    const ElevatedLaunch launch = work.RunElevatedFilePart(operation, copyExitCode);
+    const ElevatedRunResult result = JudgeElevatedRun(launch, copyExitCode);
+    if (result.message) work.TellFailure(*result.message, result.messageCode);
+    return result.exitCode;
+}
+
+}  // namespace
+
+int RunInstallOperation(InstallOperation operation, InstallRights rights, bool silent, IInstallWork& work) {
     const bool uninstall = operation == InstallOperation::Uninstall;
+    if (rights == InstallRights::ElevatedOtherUser) {
+        work.TellFailure(StartedAsOtherUser, 0);
+        return 1;
+    }
     // Asked before the elevation prompt, so No needs no rights.
     if (uninstall && !silent && !work.ConfirmUninstall()) return 0;
 
-    int filePart = 0;
-    if (elevated) {
-        filePart = work.DoFilePart(operation);
-    } else {
-        unsigned long copyExitCode = 0;
-        const ElevatedLaunch launch = work.RunElevatedFilePart(operation, copyExitCode);
-        const ElevatedRunResult result = JudgeElevatedRun(launch, copyExitCode);
-        if (result.message) work.TellFailure(*result.message);
-        filePart = result.exitCode;
+    const int filePart = RunFilePart(operation, rights, work);
+    if (filePart != 0 && filePart != kDeletedAtRestartExitCode) {
+        // A refused prompt changed nothing; any other failure may have taken the file.
+        if (uninstall && filePart != kElevationCancelledExitCode) work.ForgetMissingScreenSaver();
+        return filePart;
     }
-    if (filePart != 0 && filePart != kDeletedAtRestartExitCode) return filePart;
-
-    work.DoUserPart(operation);
+    // The file part ran in another process, from a file another process may have
+    // touched: the choice is made only for the build that is really there.
+    if (!uninstall) {
+        if (const unsigned long error = work.CheckInstalledFile()) {
+            work.TellFailure(InstallFailed, error);
+            return 1;
+        }
+    }
+    if (const unsigned long error = work.DoUserPart(operation)) {
+        work.TellFailure(ScreenSaverSettingFailed, error);
+        return 1;
+    }
     if (silent) return 0;
     if (!uninstall) {
         work.TellDone(InstallDone);

@@ -159,15 +159,10 @@ bool RunsFullScreen(RunMode mode, int32_t emulatedMonitorCount) {
 bool ParseLanguageOption(const wchar_t* arguments, UiLanguage& language) {
     const wchar_t* found = FindEngineSwitch(arguments, L"/lang:", L"-lang:");
     if (!found) return false;
-    struct Code { const wchar_t* letters; UiLanguage language; };
-    static constexpr Code kCodes[] = {
-        {L"ko", Korean}, {L"ja", Japanese}, {L"zh", Chinese},
-        {L"de", German}, {L"fr", French},   {L"es", Spanish},
-    };
     const wchar_t* letters = found + 6;
     language = English;
-    for (const Code& code : kCodes) {
-        if (StartsWithNoCase(letters, code.letters)) language = code.language;
+    for (int32_t candidate = 0; candidate < kUiLanguageCount; ++candidate) {
+        if (StartsWithNoCase(letters, UiLanguageCode(candidate))) language = static_cast<UiLanguage>(candidate);
     }
     return true;
 }

@@ -20,6 +20,10 @@ constexpr int32_t kUiLanguageCount = 7;
 UiLanguage CurrentUiLanguage();
 void SetCurrentUiLanguage(UiLanguage language);
 
+// The language's two-letter code, as "/lang:" takes it ("en", "ko", ...); English for
+// anything outside the table.
+const wchar_t* UiLanguageCode(int32_t language);
+
 // Row of a per-language table for a language value: anything outside 0..6 is English.
 inline int32_t LanguageRow(int32_t language) {
     return language >= 0 && language < kUiLanguageCount ? language : English;

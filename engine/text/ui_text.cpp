@@ -2,7 +2,7 @@
 
 namespace wsse {
 
-static_assert(ElevationCancelled + 1 == kUiTextKeyCount, "every key has a column in the table");
+static_assert(ScreenSaverSettingFailed + 1 == kUiTextKeyCount, "every key has a column in the table");
 
 // The author's links, shared by every language's credit line (markup of the settings dialog's link control).
 #define ORBELLE_CREDIT_LINKS                                                                   \
@@ -398,6 +398,33 @@ TextTable<kUiTextKeyCount> UiText = {
         L"Die Administratorabfrage wurde abgebrochen; es wurde nichts geändert.",  // German
         L"La demande d'administrateur a été annulée ; rien n'a été modifié.",  // French
         L"Se canceló la solicitud de administrador; no se cambió nada.",  // Spanish
+    },
+    {  // ElevatedPartFailed
+        L"The part of the installer that runs with administrator rights ended unexpectedly (code 0x%08lX).",  // English
+        L"관리자 권한으로 실행되는 설치 프로그램 부분이 예기치 않게 종료되었습니다(코드 0x%08lX).",  // Korean
+        L"管理者権限で実行されるインストーラーの部分が予期せず終了しました (コード 0x%08lX)。",  // Japanese
+        L"以管理员权限运行的安装程序部分意外结束（代码 0x%08lX）。",  // Chinese
+        L"Der mit Administratorrechten ausgeführte Teil der Installation wurde unerwartet beendet (Code 0x%08lX).",  // German
+        L"La partie de l'installation qui s'exécute avec les droits d'administrateur s'est arrêtée de façon inattendue (code 0x%08lX).",  // French
+        L"La parte del instalador que se ejecuta con privilegios de administrador terminó de forma inesperada (código 0x%08lX).",  // Spanish
+    },
+    {  // StartedAsOtherUser
+        L"%s was started as another user (\"Run as administrator\"), so it cannot make the screen saver your choice.\nStart it normally: it asks for administrator rights for its files only.",  // English
+        L"%s이(가) 다른 사용자로 실행되어(\"관리자 권한으로 실행\") 화면 보호기를 사용자의 선택으로 설정할 수 없습니다.\n일반적으로 실행하세요. 파일에 대해서만 관리자 권한을 요청합니다.",  // Korean
+        L"%s が別のユーザーとして起動されたため (「管理者として実行」)、スクリーン セーバーをあなたの設定にできません。\n通常どおり起動してください。ファイルについてのみ管理者権限を求めます。",  // Japanese
+        L"%s 是以其他用户身份启动的（“以管理员身份运行”），因此无法将屏幕保护程序设为您的选择。\n请正常启动它：它只会为其文件请求管理员权限。",  // Chinese
+        L"%s wurde als anderer Benutzer gestartet („Als Administrator ausführen“) und kann den Bildschirmschoner daher nicht für Sie einrichten.\nStarten Sie es normal: Es fragt nur für seine Dateien nach Administratorrechten.",  // German
+        L"%s a été lancé sous un autre utilisateur (« Exécuter en tant qu'administrateur ») et ne peut donc pas choisir l'écran de veille pour vous.\nLancez-le normalement : il ne demande les droits d'administrateur que pour ses fichiers.",  // French
+        L"%s se inició como otro usuario («Ejecutar como administrador»), por lo que no puede elegir el protector de pantalla por usted.\nInícielo normalmente: solo pide privilegios de administrador para sus archivos.",  // Spanish
+    },
+    {  // ScreenSaverSettingFailed
+        L"The screen saver setting of Windows could not be changed (error %lu).",  // English
+        L"Windows의 화면 보호기 설정을 변경하지 못했습니다(오류 %lu).",  // Korean
+        L"Windows のスクリーン セーバー設定を変更できませんでした (エラー %lu)。",  // Japanese
+        L"无法更改 Windows 的屏幕保护程序设置（错误 %lu）。",  // Chinese
+        L"Die Bildschirmschoner-Einstellung von Windows konnte nicht geändert werden (Fehler %lu).",  // German
+        L"Le paramètre d'écran de veille de Windows n'a pas pu être modifié (erreur %lu).",  // French
+        L"No se pudo cambiar la configuración del protector de pantalla de Windows (error %lu).",  // Spanish
     },
 };
 

@@ -51,9 +51,12 @@ enum UiTextKey : int32_t {
     SupportLine = 40,
     UninstallFailed = 41,        // %s: product name; %lu: Win32 error code
     ElevationCancelled = 42,
+    ElevatedPartFailed = 43,     // %08lX: the elevated copy's exit code
+    StartedAsOtherUser = 44,     // %s: product name
+    ScreenSaverSettingFailed = 45,  // %lu: Win32 error code
 };
 
-constexpr int32_t kUiTextKeyCount = 43;
+constexpr int32_t kUiTextKeyCount = 46;
 
 // The shipped texts, one row per UiTextKey with a column per UiLanguage. Command-link captions
 // (the *Command keys) hold the link's title, a line break, then its note. An entry may be null in

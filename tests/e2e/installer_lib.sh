@@ -34,6 +34,17 @@ start_holder() {  # program name, file to hold
   echo "$pid"
 }
 
+# The same, for a program file that is already in place (a path of the prefix).
+start_holder_at() {  # program path, file to hold
+  local out=$E2E_TMP/holders/$RANDOM.out
+  mkdir -p "$(dirname "$out")"
+  wine "$(win_path "$1")" "$(win_path "$2")" </dev/null >"$out" 2>&1 &
+  local pid=$! i
+  for i in $(seq 1 100); do grep -q holding "$out" 2>/dev/null && break; sleep 0.1; done
+  grep -q holding "$out" || fail "$1 could not hold $2"
+  echo "$pid"
+}
+
 gone_within() {  # pid, seconds
   local i
   for i in $(seq 1 $(($2 * 10))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done

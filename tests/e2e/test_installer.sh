@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Install and uninstall, as "/install /silent" and "/u /silent" from a prompt, in a throw-away
-# wine prefix: the copy into the system folder, the desktop settings, running copies ended
-# (and waited for, so a copy running from the system folder is replaced),
+# wine prefix: the copy into the system folder, the desktop settings, the copies running
+# from the installed files ended (and only those, whatever their names),
 # the other edition replaced, another product's screen saver left registered and active, a
 # file in use deleted at restart, a failed copy that touches no setting, and the file part
 # alone that an elevated copy runs.
@@ -13,37 +13,44 @@ installed_win='C:\windows\system32\Orbelle.scr'
 other_win='C:\windows\system32\Other.scr'
 not_ours_win='C:\windows\system32\NotOrbelle.scr'
 
-# Running copies of both editions, and the .exe twin, are ended; other programs are not.
+# The copies running from the installed files are ended, whatever name they were started
+# by: here the other edition runs through a link of another name. Programs of the same
+# names elsewhere are not ours, and keep running.
 scratch=$E2E_TMP/scratch; echo x >"$scratch"
-twin=$(start_holder Orbelle.exe "$scratch")
-echo y >"$scratch.2"; running=$(start_holder Orbelle.scr "$scratch.2")
-echo z >"$scratch.3"; lite=$(start_holder OrbelleLite.scr "$scratch.3")
-echo w >"$scratch.4"; bystander=$(start_holder Bystander.scr "$scratch.4")
-cp "$VERSION_MODULE_OTHER_EDITION" "$SYS32/OrbelleLite.scr"
+cp "$HELPER_HOLD_FILE" "$installed"
+echo y >"$scratch.2"; running=$(start_holder_at "$installed" "$scratch.2")
+cp "$HELPER_HOLD_FILE" "$SYS32/OrbelleLite.scr"
+mkdir -p "$WINEPREFIX/drive_c/linked" && ln -f "$SYS32/OrbelleLite.scr" "$WINEPREFIX/drive_c/linked/Renamed.exe"
+echo z >"$scratch.3"; lite=$(start_holder_at "$WINEPREFIX/drive_c/linked/Renamed.exe" "$scratch.3")
+namesakes=()
+for name in Orbelle.exe Orbelle.scr OrbelleLite.scr Bystander.scr; do
+  echo "$name" >"$scratch.$name"; namesakes+=("$(start_holder "$name" "$scratch.$name")")
+done
 
 expect_code 0 /install /silent
-for pid in "$twin" "$running" "$lite"; do gone_within "$pid" 5 || fail "a running copy was not ended"; done
-kill -0 "$bystander" 2>/dev/null || fail "another program was ended"
-kill "$bystander"
-pass "running copies of both editions and the .exe twin ended, other programs kept"
+for pid in "$running" "$lite"; do gone_within "$pid" 5 || fail "a copy running from an installed file was not ended"; done
+for pid in "${namesakes[@]}"; do kill -0 "$pid" 2>/dev/null || fail "a program of the same name elsewhere was ended"; done
+kill "${namesakes[@]}"
+pass "copies running from the installed files ended (one by another name), programs of the same names kept"
 cmp -s "$ORBELLE_SCR" "$installed" || fail "the module was not copied into the system folder"
 [ ! -e "$SYS32/OrbelleLite.scr" ] || fail "the other edition's file is still there"
 [ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE | tr A-Z a-z)" = "$(echo "$installed_win" | tr A-Z a-z)" ] ||
   fail "SCRNSAVE.EXE is '$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)'"
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is not 1"
+ls "$SYS32"/orb*.tmp >/dev/null 2>&1 && fail "a temporary copy was left in the system folder"
 pass "installed as the user's screen saver, the other edition removed"
 
-# A copy running full screen from the system folder is ended and waited for, so the new build
-# replaces it every time. The running file differs from the new one by a few bytes at its end.
-for round in 1 2 3 4 5; do
-  cp "$ORBELLE_SCR" "$installed" && printf 'older build %s' "$round" >>"$installed"
-  ORBELLE_SCR=$installed scr_start /s
-  wait_for_mapped_window 20 || fail "round $round: the installed copy shows no window"
-  expect_code 0 /install /silent
-  gone_within "$SCR_PID" 5 || fail "round $round: the running copy was not ended"
-  cmp -s "$ORBELLE_SCR" "$installed" || fail "round $round: the system folder does not hold the new build"
-done
-pass "installing over a running copy succeeded 5 of 5 times, each ending it and replacing the file"
+# A copy running full screen from the system folder is ended, so the new build replaces
+# it. The running file differs from the new one by a few bytes at its end. (The wait for
+# its end within one deadline is the core's, RunningCopiesTest: wine ends a process at
+# once, so no run here could show a copy that will not end.)
+cp "$ORBELLE_SCR" "$installed" && printf 'older build' >>"$installed"
+ORBELLE_SCR=$installed scr_start /s
+wait_for_mapped_window 20 || fail "the installed copy shows no window"
+expect_code 0 /install /silent
+gone_within "$SCR_PID" 5 || fail "the running copy was not ended"
+cmp -s "$ORBELLE_SCR" "$installed" || fail "the system folder does not hold the new build"
+pass "installing over a running copy ends it and replaces the file"
 
 # Uninstall asks first; No changes nothing.
 scr_start /u
@@ -76,10 +83,11 @@ for registered in "$other_win" "$not_ours_win"; do
 done
 pass "another product's screen saver stays registered and active"
 
-# This product's registration written with a variable is still recognised and removed.
+# This product's registration written with variables is still recognised and removed: the
+# file's own name is known only once they are expanded.
 expect_code 0 /install /silent
-wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d '%SystemRoot%\system32\ORBELLE.SCR' /f >/dev/null 2>&1
-expect_code 0 /u /silent
+wine reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d '%SystemRoot%\system32\%ORBELLE_E2E_NAME%' /f >/dev/null 2>&1
+ORBELLE_E2E_NAME=ORBELLE.SCR expect_code 0 /u /silent
 [ -z "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" ] || fail "a registration through %SystemRoot% was kept"
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] || fail "the screen saver stayed on after removing our registration"
 pass "a registration through %SystemRoot% is removed"

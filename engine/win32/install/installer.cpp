@@ -2,10 +2,9 @@
 
 #include <shellapi.h>
 #include <shlwapi.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
-#include <cwchar>
+#include <array>
 #include <string>
 
 #include "engine/run/command_line.h"
@@ -15,8 +14,13 @@
 #include "engine/text/text_format.h"
 #include "engine/install/uninstall_outcome.h"
 #include "engine/text/ui_text.h"
-#include "engine/win32/system/handle.h"
+#include "engine/install/running_copies.h"
+#include "engine/win32/install/install_rights.h"
+#include "engine/win32/install/own_image_copy.h"
+#include "engine/win32/install/running_copy_search.h"
 #include "engine/win32/install/system_folder_paths.h"
+#include "engine/win32/system/file_version_reader.h"
+#include "engine/win32/system/handle.h"
 
 namespace wsse {
 
@@ -27,31 +31,33 @@ constexpr wchar_t kScreenSaverValue[] = L"SCRNSAVE.EXE";
 // How long an install waits, in all, for the running copies it ends.
 constexpr ULONGLONG kEndInstancesMilliseconds = 5000;
 
-bool RunsElevated() {
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return false;
-    UniqueHandle token(raw);
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    return GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size) &&
-           elevation.TokenIsElevated;
+// 0, or the error of the last call; some calls fail without setting one.
+unsigned long LastErrorOr(unsigned long fallback) {
+    const unsigned long error = GetLastError();
+    return error != ERROR_SUCCESS ? error : fallback;
 }
 
-void SetScreenSaverActive(bool active) {
-    SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+unsigned long SetScreenSaverActive(bool active) {
+    SetLastError(ERROR_SUCCESS);
+    if (SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE))
+        return ERROR_SUCCESS;
+    return LastErrorOr(ERROR_CAN_NOT_COMPLETE);
 }
 
-void WriteTextValue(HKEY key, const wchar_t* name, const wchar_t* text) {
+unsigned long WriteTextValue(HKEY key, const wchar_t* name, const wchar_t* text) {
     DWORD bytes = static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(wchar_t));
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
+    return static_cast<unsigned long>(
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes));
 }
 
-void RegisterScreenSaver(const wchar_t* installedPath) {
+unsigned long RegisterScreenSaver(const wchar_t* installedPath) {
     HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS) return;
+    if (const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                               &raw, nullptr))
+        return static_cast<unsigned long>(status);
     UniqueKey desktop(raw);
-    WriteTextValue(desktop.Get(), kScreenSaverValue, installedPath);
-    WriteTextValue(desktop.Get(), L"ScreenSaveActive", L"1");
+    if (const unsigned long error = WriteTextValue(desktop.Get(), kScreenSaverValue, installedPath)) return error;
+    return WriteTextValue(desktop.Get(), L"ScreenSaveActive", L"1");
 }
 
 // The registered path as the system would open it: variables expanded, an 8.3 name in
@@ -66,38 +72,56 @@ std::wstring CanonicalScreenSaverPath(const wchar_t* registered) {
     return expanded;  // no such file, or its long form does not fit: the name as written
 }
 
-// Removes SCRNSAVE.EXE when it names this product's file or the other edition's;
-// another product's screen saver stays registered. True when it was removed.
-bool UnregisterScreenSaver(const EngineConfig& config) {
-    HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
-        return false;
-    UniqueKey desktop(raw);
+// The screen-saver choice (SCRNSAVE.EXE) when it names this product's file or the other
+// edition's, as the system would open it; empty when another product's (or none) is chosen.
+std::wstring OwnRegisteredScreenSaver(HKEY desktop, const EngineConfig& config) {
     // A whole path of 260 units, and one more that stays zero whatever the value holds.
     wchar_t current[kPathCapacity + 1] = {};
     DWORD bytes = kPathCapacity * sizeof(wchar_t);
     DWORD type = 0;
-    if (RegQueryValueExW(desktop.Get(), kScreenSaverValue, nullptr, &type, reinterpret_cast<BYTE*>(current), &bytes) !=
+    if (RegQueryValueExW(desktop, kScreenSaverValue, nullptr, &type, reinterpret_cast<BYTE*>(current), &bytes) !=
             ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
+        return {};
+    std::wstring path = CanonicalScreenSaverPath(current);
+    if (!IsOwnScreenSaver(path, config.scrFileName, config.otherScrFileName)) return {};
+    return path;
+}
+
+// Removes the screen-saver choice when it names this product's file (or the other
+// edition's) and, with onlyWhenMissing, only when that file no longer exists; another
+// product's screen saver stays registered. Whether it was removed, and the error of a
+// removal that failed.
+bool UnregisterScreenSaver(const EngineConfig& config, bool onlyWhenMissing, unsigned long& error) {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
         return false;
-    if (!IsOwnScreenSaver(CanonicalScreenSaverPath(current), config.scrFileName, config.otherScrFileName)) return false;
-    return RegDeleteValueW(desktop.Get(), kScreenSaverValue) == ERROR_SUCCESS;
+    UniqueKey desktop(raw);
+    const std::wstring registered = OwnRegisteredScreenSaver(desktop.Get(), config);
+    if (registered.empty() || (onlyWhenMissing && PathFileExistsW(registered.c_str()))) return false;
+    const LSTATUS status = RegDeleteValueW(desktop.Get(), kScreenSaverValue);
+    if (status == ERROR_SUCCESS) return true;
+    error = static_cast<unsigned long>(status);
+    return false;
 }
 
 // Runs this file elevated with the arguments and waits for it to end, so its exit code
 // (set only for ElevatedLaunch::Finished) reaches this run.
-ElevatedLaunch RunElevatedCopy(const wchar_t* arguments, unsigned long& exitCode) {
+ElevatedLaunch RunElevatedCopy(const std::wstring& arguments, unsigned long& exitCode) {
     wchar_t path[kPathCapacity] = {};
     DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
     // A cut path would name another file.
     if (length == 0 || length >= static_cast<DWORD>(kPathCapacity)) return ElevatedLaunch::Failed;
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
-    execute.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // The file is opened through the class of programs, not its own type's: the verb
+    // "runas" belongs to a file type, and the .scr type may not have it, or may take the
+    // file as a screen saver to show (which ends with 0, as if the files were installed).
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_CLASSNAME;
+    execute.lpClass = L"exefile";
     execute.lpVerb = L"runas";
     execute.lpFile = path;
-    execute.lpParameters = arguments;
+    execute.lpParameters = arguments.c_str();
     execute.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&execute))
         return GetLastError() == ERROR_CANCELLED ? ElevatedLaunch::Cancelled : ElevatedLaunch::Failed;
@@ -109,15 +133,6 @@ ElevatedLaunch RunElevatedCopy(const wchar_t* arguments, unsigned long& exitCode
         return ElevatedLaunch::Failed;
     exitCode = code;
     return ElevatedLaunch::Finished;
-}
-
-// The process that started this one, as the snapshot records it; 0 when it is not listed.
-DWORD ParentProcessId(HANDLE snapshot, DWORD self) {
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        if (entry.th32ProcessID == self) return entry.th32ParentProcessID;
-    return 0;
 }
 
 // Deletes a file, once more after a second when it is still held; true when it is gone.
@@ -149,6 +164,15 @@ int ShowProductMessage(const EngineConfig& config, UiTextKey key, UINT type, uns
     return ShowTopmostMessage(config, text, type);
 }
 
+// The identities of the installed files that exist: this edition's and the other's.
+std::vector<FileIdentity> InstalledFileIdentities(const SystemFolderPaths& paths) {
+    std::vector<FileIdentity> identities;
+    for (const wchar_t* path : {paths.installed, paths.otherEdition})
+        if (path[0] != L'\0')
+            if (std::optional<FileIdentity> identity = IdentifyFile(path)) identities.push_back(*identity);
+    return identities;
+}
+
 // Installs into and uninstalls from the system folder and the current user's settings,
 // piece by piece, as RunInstallOperation asks.
 class SystemInstallWork : public IInstallWork {
@@ -164,47 +188,73 @@ public:
     }
 
     ElevatedLaunch RunElevatedFilePart(InstallOperation operation, unsigned long& copyExitCode) override {
-        return RunElevatedCopy(FilePartArguments(operation, config_.silent), copyExitCode);
+        return RunElevatedCopy(FilePartArguments(operation, config_.silent, CurrentUiLanguage()), copyExitCode);
     }
 
-    void DoUserPart(InstallOperation operation) override {
+    unsigned long CheckInstalledFile() override {
+        FileVersion installed{}, ours{};
+        if (!ReadModuleFileVersion(ours)) return ERROR_RESOURCE_DATA_NOT_FOUND;
+        if (!PathFileExistsW(paths_.installed)) return ERROR_FILE_NOT_FOUND;
+        if (!ReadFileVersion(paths_.installed, installed) || CompareVersions(installed, ours) != 0) return ERROR_REVISION_MISMATCH;
+        return ERROR_SUCCESS;
+    }
+
+    unsigned long DoUserPart(InstallOperation operation) override {
         if (operation == InstallOperation::Install) {
-            RegisterScreenSaver(paths_.installed);
-            SetScreenSaverActive(true);
-            return;
+            if (const unsigned long error = RegisterScreenSaver(paths_.installed)) return error;
+            return SetScreenSaverActive(true);
         }
-        const bool unregistered = UnregisterScreenSaver(config_);
-        if (config_.settingsKey) RegDeleteKeyW(HKEY_CURRENT_USER, config_.settingsKey);
+        unsigned long error = ERROR_SUCCESS;
+        const bool unregistered = UnregisterScreenSaver(config_, false, error);
+        if (error) return error;
+        if (config_.settingsKey) {
+            const LSTATUS status = RegDeleteKeyW(HKEY_CURRENT_USER, config_.settingsKey);
+            if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return static_cast<unsigned long>(status);
+        }
         // Another product's screen saver stays the user's choice, switched on or off as it was.
-        if (unregistered) SetScreenSaverActive(false);
+        return unregistered ? SetScreenSaverActive(false) : ERROR_SUCCESS;
+    }
+
+    void ForgetMissingScreenSaver() override {
+        unsigned long error = ERROR_SUCCESS;
+        if (UnregisterScreenSaver(config_, true, error)) SetScreenSaverActive(false);
     }
 
     void TellDone(UiTextKey message) override { ShowProductMessage(config_, message, MB_ICONINFORMATION | MB_OK); }
-    void TellFailure(UiTextKey message) override {
-        ShowTopmostMessage(config_, GetUiText(message), MB_ICONERROR | MB_OK);
+    void TellFailure(UiTextKey message, unsigned long code) override {
+        // Each failure's text names one thing: the product, or the code.
+        const TextArg named = message == StartedAsOtherUser ? TextArg(config_.productName) : TextArg(code);
+        wchar_t text[512];
+        FormatInto(text, 512, GetUiText(message), {named});
+        ShowTopmostMessage(config_, text, MB_ICONERROR | MB_OK);
     }
     void OpenScreenSaverSettings() override { OpenControlPanelPage(paths_); }
 
 private:
-    // Ends the running copies of both editions, removes the other edition and copies this
-    // module into the system folder; a failure is told even when silent.
+    // Copies this module's own, verified file over the installed one once the running
+    // copies of both editions have ended, and only then removes the other edition, so a
+    // copy that fails leaves the installed edition and its registration as they were. A
+    // failure is told even when silent.
     int CopyIntoSystemFolder() {
-        const ULONGLONG deadline = GetTickCount64() + kEndInstancesMilliseconds;
-        for (const wchar_t* name : {config_.scrFileName, config_.otherScrFileName})
-            if (unsigned long error = EndRunningInstances(name, deadline)) return ReportInstallFailure(config_, error);
-        if (paths_.HasOtherEdition() && !DeleteFileW(paths_.otherEdition)) {
-            const unsigned long error = GetLastError();
-            if (error != ERROR_FILE_NOT_FOUND) return ReportInstallFailure(config_, error);
-        }
-        if (!CopyFileW(paths_.module, paths_.installed, FALSE)) return ReportInstallFailure(config_, GetLastError());
+        unsigned long error = ERROR_SUCCESS;
+        const UniqueFile own = OpenOwnImage(paths_.module, error);
+        if (!own) return ReportInstallFailure(config_, error);
+        std::vector<ProcessCopy> running = FindRunningCopies(InstalledFileIdentities(paths_));
+        std::vector<IRunningCopy*> copies;
+        for (ProcessCopy& copy : running) copies.push_back(&copy);
+        error = EndRunningCopies(copies, GetTickCount64() + kEndInstancesMilliseconds, [] { return GetTickCount64(); },
+                                 WAIT_TIMEOUT);
+        if (error) return ReportInstallFailure(config_, error);
+        if ((error = InstallFromOpenFile(own.Get(), paths_.systemFolder, paths_.installed)))
+            return ReportInstallFailure(config_, error);
+        if (paths_.HasOtherEdition() && !DeleteFileW(paths_.otherEdition) && GetLastError() != ERROR_FILE_NOT_FOUND)
+            return ReportInstallFailure(config_, GetLastError());
         return 0;
     }
 
-    // Closes a running copy and deletes both editions' files, or schedules them for the
-    // next restart; a failure is told even when silent.
+    // Deletes both editions' files, or schedules them for the next restart; a failure is
+    // told even when silent. A running copy keeps its file until the restart.
     int DeleteFromSystemFolder() {
-        if (HWND running = FindWindowW(nullptr, config_.scrFileName)) PostMessageW(running, WM_CLOSE, 0, 0);
-        Sleep(500);
         DWORD error = 0;
         const FileRemoval installed = RemoveFile(paths_.installed, error);
         const FileRemoval otherEdition =
@@ -228,7 +278,7 @@ int RunInstaller(const EngineConfig& config, InstallOperation operation, bool fi
     }
     SystemInstallWork work(config, paths);
     if (filesOnly) return work.DoFilePart(operation);
-    return RunInstallOperation(operation, RunsElevated(), config.silent, work);
+    return RunInstallOperation(operation, CurrentInstallRights(), config.silent, work);
 }
 
 }  // namespace
@@ -245,39 +295,6 @@ int ShowTopmostMessage(const EngineConfig& config, const wchar_t* text, UINT typ
     keybd_event(VK_MENU, 0, 0, 0);
     keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
     return MessageBoxW(nullptr, text, config.productName, type | MB_TOPMOST | MB_SETFOREGROUND);
-}
-
-unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline) {
-    if (!fileName) return ERROR_SUCCESS;
-    wchar_t twin[kPathCapacity] = {};
-    CopyText(twin, kPathCapacity, fileName);
-    if (wchar_t* dot = wcsrchr(twin, L'.')) CopyText(dot, static_cast<int>(twin + kPathCapacity - dot), L".exe");
-
-    UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return ERROR_SUCCESS;
-    const DWORD self = GetCurrentProcessId();
-    // The copy that started this elevated run waits for its exit code: it is not a running instance.
-    const DWORD caller = ParentProcessId(snapshot.Get(), self);
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    unsigned long result = ERROR_SUCCESS;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self || entry.th32ProcessID == caller) continue;
-        const wchar_t* exe = PathFindFileNameW(entry.szExeFile);
-        if (lstrcmpiW(exe, fileName) != 0 && lstrcmpiW(exe, twin) != 0) continue;
-        // A process that cannot be opened has ended since the snapshot, or is not ours to end;
-        // in the second case the copy reports the file it holds.
-        UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
-        if (!process) continue;
-        const bool terminating = TerminateProcess(process.Get(), 0) != 0;
-        const unsigned long terminateError = terminating ? ERROR_SUCCESS : GetLastError();
-        // Termination only begins here; the file stays in use until the process has ended.
-        const ULONGLONG now = GetTickCount64();
-        const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-        if (WaitForSingleObject(process.Get(), wait) != WAIT_OBJECT_0 && result == ERROR_SUCCESS)
-            result = terminating ? WAIT_TIMEOUT : terminateError;
-    }
-    return result;
 }
 
 int InstallScreenSaver(const EngineConfig& config, bool filesOnly) {

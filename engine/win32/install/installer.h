@@ -5,15 +5,10 @@
 
 namespace wsse {
 
-// Ends every other process running fileName or its .exe twin (Orbelle.scr and Orbelle.exe)
-// and waits for each to end, until deadline (GetTickCount64). ERROR_SUCCESS, or the error
-// of the first copy that did not end in time (WAIT_TIMEOUT when it was asked to).
-unsigned long EndRunningInstances(const wchar_t* fileName, ULONGLONG deadline);
-
 // Self-installation into the system folder as the current user's screen saver, and its
 // removal; exit codes. Without administrator rights only the files are handled by an
-// elevated copy (run with "/filesonly"), while the user's settings, messages and the
-// control panel stay in this process (RunInstallOperation). With filesOnly, only that
+// elevated copy (run with "/filesonly" and the UI language), while the user's settings,
+// messages and the control panel stay in this process (RunInstallOperation). With filesOnly, only that
 // file part runs, in this process, and its exit code is returned (0,
 // kDeletedAtRestartExitCode after an uninstall that left a file for the restart, or 1).
 int InstallScreenSaver(const EngineConfig& config, bool filesOnly = false);
