@@ -47,7 +47,8 @@ public:
     ElevatedLaunch RunElevatedFilePart(Op operation, unsigned long& copyExitCode) override {
         Check(operation);
         Note("files elevated");
-        if (answers_.launch == L::Finished) copyExitCode = static_cast<unsigned long>(answers_.filePart);
+        // Exit codes are 32-bit, as GetExitCodeProcess gives them.
+        if (answers_.launch == L::Finished) copyExitCode = static_cast<uint32_t>(answers_.filePart);
         return answers_.launch;
     }
     unsigned long CheckInstalledFile() override { return Note("check"), answers_.installedCheck; }
@@ -56,7 +57,10 @@ public:
     void TellDone(UiTextKey message) override { Note(MessageName(message)); }
     void TellFailure(UiTextKey message, unsigned long code) override {
         Note(MessageName(message));
-        if (code) log += " " + std::to_string(code);
+        if (code) {
+            log += ' ';
+            log += std::to_string(code);
+        }
     }
     void OpenScreenSaverSettings() override { Note("control panel"); }
 
