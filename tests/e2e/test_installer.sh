@@ -116,7 +116,10 @@ cp "$VERSION_MODULE_OLDER" "$installed"
 holder=$(start_holder hold_file.exe "$installed")
 scr_start /install /silent
 wait_for_window Orbelle 30 >/dev/null || fail "no message about the failed copy"
-window_texts Orbelle | grep -q 'Failed to install to System32 (error 32)' || fail "not the failed-copy message: $(window_texts Orbelle)"
+# Replacing a file that another program holds is refused: a sharing violation (32) or,
+# as wine and Windows answer a rename over it, access denied (5).
+window_texts Orbelle | grep -Eq 'Failed to install to System32 \(error (5|32)\)' ||
+  fail "not the failed-copy message: $(window_texts Orbelle)"
 mkdir -p "$E2E_ROOT/build/screenshots"
 screenshot "$E2E_ROOT/build/screenshots/install-copy-failed.png"
 window_texts Orbelle click 1 >/dev/null
@@ -125,7 +128,7 @@ scr_wait 10
 [ "$(reg_text "$DESKTOP_KEY" SCRNSAVE.EXE)" = "$other_win" ] || fail "a failed copy changed SCRNSAVE.EXE"
 [ "$(reg_text "$DESKTOP_KEY" ScreenSaveActive)" = 0 ] || fail "a failed copy changed ScreenSaveActive"
 kill "$holder"
-pass "a failed copy reports error 32, returns 1 and leaves the settings alone"
+pass "a failed copy reports its error, returns 1 and leaves the settings alone"
 
 # The elevated copy's part alone ("/filesonly", what a run without rights hands on) copies
 # and deletes the files without a question or a closing message, and leaves the user's
