@@ -116,8 +116,8 @@ cp "$VERSION_MODULE_OLDER" "$installed"
 holder=$(start_holder hold_file.exe "$installed")
 scr_start /install /silent
 wait_for_window Orbelle 30 >/dev/null || fail "no message about the failed copy"
-# Replacing a file that another program holds is refused: a sharing violation (32) or,
-# as wine and Windows answer a rename over it, access denied (5).
+# Replacing a file that another program holds is refused: a sharing violation (32), or
+# access denied (5), as wine answers the rename of the new copy over it.
 window_texts Orbelle | grep -Eq 'Failed to install to System32 \(error (5|32)\)' ||
   fail "not the failed-copy message: $(window_texts Orbelle)"
 mkdir -p "$E2E_ROOT/build/screenshots"
