@@ -29,6 +29,10 @@ void FramePacer::Start(double now) {
     haveFrame_ = fading_ = false;
 }
 
+void FramePacer::LimitFrameStarts(int32_t perSecond) {
+    startInterval_ = perSecond > 0 ? std::max(kFrameStartInterval, 1.0 / perSecond) : kFrameStartInterval;
+}
+
 double FramePacer::TakeAnimationStep(double now) {
     double dt = std::min(now - lastPass_, kMaxStepSeconds);
     lastPass_ = now;
@@ -78,14 +82,14 @@ bool FramePacer::ContinuousRepaintDue(double now, float level, bool continuousRe
 
 double FramePacer::NextPassDue(double now, float level, bool continuousRedraw) const {
     double due = now + kMaxStepSeconds;
-    if (!rendering_) due = std::min(due, lastStart_ + kFrameStartInterval);
+    if (!rendering_) due = std::min(due, lastStart_ + startInterval_);
     if (continuousRedraw && haveFrame_ && level >= 1.0f) due = std::min(due, lastRepaint_ + kRepaintInterval);
     if (!sampledThisWindow_) due = std::min(due, sampleStart_ + kUsageWindowSeconds);
     return std::max(due, now);
 }
 
 FramePacer::NextStep FramePacer::NextFrame(double now, float level, bool canApplyFade) {
-    if (rendering_ || now < lastStart_ + kFrameStartInterval) return NextStep::Wait;
+    if (rendering_ || now < lastStart_ + startInterval_) return NextStep::Wait;
     lastStart_ = now;
     if (level < 1.0f && fading_ && canApplyFade) return NextStep::ApplyFade;
     rendering_ = true;

@@ -43,6 +43,11 @@ public:
     // frame comes, so the window restarts with the sample and the frame rate is 0.
     bool TakeUsageSample(double now, bool contentShown);
 
+    // At most perSecond frame starts a second, never more than the pacer's own
+    // thirty; 0 restores the pacer's own rate.
+    void LimitFrameStarts(int32_t perSecond);
+    double FrameStartInterval() const { return startInterval_; }
+
     void FrameStarted() { rendering_ = true; }
     // Given up for the dialog or the exit: no longer in flight, and never collected.
     void FrameAbandoned() { rendering_ = false; }
@@ -102,6 +107,7 @@ private:
     double lastStart_ = 0;
     double lastRepaint_ = 0;
     double lastShot_ = 0;
+    double startInterval_ = kFrameStartInterval;
     int32_t frameCount_ = 0;
     double fps_ = 0;
     bool rendering_ = false;

@@ -32,9 +32,19 @@ void CPURenderStrategy::StartThreads(int32_t width, int32_t height, int32_t thre
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
     threadCount_ = std::max(threadCount, 1);
+    activeWorkers_ = threadCount_;
     running_ = true;
     workers_.reserve(threadCount_);
-    for (int32_t i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    for (int32_t i = 0; i < threadCount_; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
+}
+
+void CPURenderStrategy::LimitWorkers(int32_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        activeWorkers_ = count <= 0 ? threadCount_ : std::min(count, threadCount_);
+    }
+    // Workers let in by a raised limit join a frame that still has rows.
+    workReady_.notify_all();
 }
 
 void CPURenderStrategy::StartFrame(const RenderParams& params, wsse::PixelView&) {
@@ -85,8 +95,8 @@ void CPURenderStrategy::CopyToCanvas(float level, wsse::PixelView& canvas) const
     CopyPixelsAtLevel(pixels_.data(), canvas.pixels, pixels_.size(), level);
 }
 
-void CPURenderStrategy::WorkerLoop() {
-    while (WaitForWork()) {
+void CPURenderStrategy::WorkerLoop(int32_t index) {
+    while (WaitForWork(index)) {
         const bool finished = RenderClaimedChunks();
         WorkDone();
         if (!finished) return;
@@ -102,11 +112,11 @@ bool CPURenderStrategy::RenderClaimedChunks() {
     return true;
 }
 
-bool CPURenderStrategy::WaitForWork() {
+bool CPURenderStrategy::WaitForWork(int32_t index) {
     std::unique_lock lock(mutex_);
     // nextRow overshoots rowCount once a frame is handed out, which sends the
     // workers back here until the next StartFrame.
-    workReady_.wait(lock, [this] { return !running_ || nextRow_ < rowCount_; });
+    workReady_.wait(lock, [this, index] { return !running_ || (index < activeWorkers_ && nextRow_ < rowCount_); });
     if (!running_) return false;
     ++busyWorkers_;
     return true;

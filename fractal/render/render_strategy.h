@@ -32,6 +32,11 @@ public:
     // is then no longer in flight and is never collected; the buffer holds it
     // partly rendered.
     virtual void AbandonFrame() = 0;
+    // The workers of the pool, and how many of them take rows: count between 1
+    // and WorkerCount(); 0 or more than the pool means all of them. A frame
+    // already in flight keeps the workers it has.
+    virtual int32_t WorkerCount() const = 0;
+    virtual void LimitWorkers(int32_t count) = 0;
 };
 
 // Workers for n logical processors: max(1, 3n/4), leaving a quarter free.
@@ -81,6 +86,8 @@ public:
     bool CanApplyFade() override;
     void ApplyFade(float level, wsse::PixelView& canvas) override;
     void AbandonFrame() override;
+    int32_t WorkerCount() const override { return threadCount_; }
+    void LimitWorkers(int32_t count) override;
 
     int32_t ThreadCount() const { return threadCount_; }
     // Rows of the current frame finished so far, for progress displays.
@@ -88,10 +95,11 @@ public:
     int32_t RowsDone() const { return rowsDone_.load(); }
 
 private:
-    void WorkerLoop();
-    // Waits for a frame with rows left to hand out; false once stopping. A worker
-    // counts as busy from leaving this wait until it calls WorkDone.
-    bool WaitForWork();
+    void WorkerLoop(int32_t index);
+    // Waits for a frame with rows left to hand out, while the worker's index is
+    // within the limit; false once stopping. A worker counts as busy from
+    // leaving this wait until it calls WorkDone.
+    bool WaitForWork(int32_t index);
     void WorkDone();
     // Renders chunks until the frame has none left; false if stopped in between.
     bool RenderClaimedChunks();
@@ -114,6 +122,7 @@ private:
     std::mutex mutex_;
     std::condition_variable workReady_;
     int32_t busyWorkers_ = 0;  // guarded by mutex_
+    int32_t activeWorkers_ = 0;  // guarded by mutex_; workers with a lower index take rows
     std::condition_variable workersIdle_;
     const RenderParams* params_ = nullptr;
     float logMaxIter_ = 0.0f;

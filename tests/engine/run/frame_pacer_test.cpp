@@ -36,6 +36,23 @@ TEST(FramePacer, FramesStartAtMostThirtyTimesASecondAndNeverOverlap) {
     }
 }
 
+// Battery saver asks for fifteen starts a second; a limit never raises the
+// rate above the pacer's own, and 0 gives the own rate back.
+TEST(FramePacer, LimitedFrameStartsWaitTheLongerInterval) {
+    struct Case { int32_t perSecond; double interval; };
+    const Case cases[] = {{15, 1.0 / 15}, {0, FramePacer::kFrameStartInterval}, {60, FramePacer::kFrameStartInterval}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perSecond);
+        FramePacer pacer;
+        pacer.LimitFrameStarts(c.perSecond);
+        EXPECT_DOUBLE_EQ(pacer.FrameStartInterval(), c.interval);
+        pacer.Start(0.0);
+        EXPECT_EQ(pacer.NextFrame(c.interval - 0.001, 1.0f, true), NextStep::Wait);
+        EXPECT_NEAR(pacer.NextPassDue(c.interval - 0.001, 1.0f, false), c.interval, 1e-9) << "the loop sleeps until then";
+        EXPECT_EQ(pacer.NextFrame(c.interval, 1.0f, true), NextStep::StartFrame);
+    }
+}
+
 TEST(FramePacer, FadesRepresentTheLastFrameInsteadOfRendering) {
     FramePacer pacer;
     pacer.Start(0.0);

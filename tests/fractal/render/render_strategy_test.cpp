@@ -261,6 +261,58 @@ TEST(RenderStrategyTest, AnAbandonedFrameStartsNoFurtherRowAndTheNextRendersInFu
     }
 }
 
+// The threads that rendered rows through GatedThreadRow.
+struct RowThreads {
+    std::mutex mutex;
+    std::vector<std::thread::id> ids;
+    std::size_t Distinct() {
+        std::lock_guard lock(mutex);
+        std::vector<std::thread::id> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    }
+} rowThreads;
+
+void GatedThreadRow(const RenderParams& params, int32_t y, int32_t width, int32_t height, float logMaxIter,
+                    uint32_t* outRow) {
+    {
+        std::lock_guard lock(rowThreads.mutex);
+        rowThreads.ids.push_back(std::this_thread::get_id());
+    }
+    GatedRow(params, y, width, height, logMaxIter, outRow);
+}
+
+// A limit lets exactly that many workers of the pool take rows: with the gate
+// shut, each held worker holds one row, so the number of rows started while
+// shut is the number of workers let in. A limit of 0 (or above the pool)
+// lets every worker in again.
+TEST(RenderStrategyTest, LimitedWorkersAreTheOnlyOnesTakingRows) {
+    const int32_t width = 8, height = 64, threads = 4;
+    const RenderParams view = SmallView(-0.75, 0.0, 1.0, 1, width, height);
+    std::vector<uint32_t> canvasPixels(width * height);
+    wsse::PixelView canvas{canvasPixels.data(), width, height};
+    CPURenderStrategy strategy(GatedThreadRow);
+    strategy.StartThreads(width, height, threads);
+    EXPECT_EQ(strategy.WorkerCount(), threads);
+    for (int32_t limit : {1, 2, 0, 9, 3}) {
+        SCOPED_TRACE(limit);
+        const int32_t expected = limit <= 0 || limit > threads ? threads : limit;
+        {
+            std::lock_guard lock(rowThreads.mutex);
+            rowThreads.ids.clear();
+        }
+        rowGate.Reset(0);
+        strategy.LimitWorkers(limit);
+        strategy.StartFrame(view, canvas);
+        rowGate.WaitForStarted(expected);  // every worker let in is held inside its first row
+        rowGate.Open();
+        WaitForFrame(strategy);
+        strategy.FinishFrame(view, canvas);
+        EXPECT_EQ(rowThreads.Distinct(), static_cast<std::size_t>(expected));
+        EXPECT_EQ(rowGate.Started(), height);
+    }
+}
+
 uint32_t ScaledReference(uint32_t pixel, uint32_t s) {
     const uint32_t r = ((pixel >> 16 & 0xFF) * s) >> 8, g = ((pixel >> 8 & 0xFF) * s) >> 8,
                    b = ((pixel & 0xFF) * s) >> 8;
