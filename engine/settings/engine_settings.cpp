@@ -31,6 +31,9 @@ void LoadEngineSettings(ISettingsStore& store, EngineSettings& settings) {
     settings.ShowContent = ReadSettingBool(store, L"ShowContent", defaults.ShowContent);
     settings.ShowOverlay = ReadSettingBool(store, L"ShowOverlay", defaults.ShowOverlay);
     settings.ShowClock = ReadSettingBool(store, L"ShowClock", defaults.ShowClock);
+    // Only the word the dialog writes turns it on: any other value keeps the display on.
+    uint32_t word = 0;
+    settings.FollowPowerPlan = store.ReadDword(L"FollowPowerPlan", word) && word == 1;
 }
 
 void WriteSettingBool(ISettingsStore& store, const wchar_t* name, bool value) {

@@ -5,12 +5,13 @@
 
 namespace wsse {
 
-// The engine's four user choices. The defaults here are also what a missing or unreadable value reads as.
+// The engine's user choices. The defaults here are also what a missing or unreadable value reads as.
 struct EngineSettings {
     bool ForceCPU = false;
     bool ShowContent = true;
     bool ShowOverlay = true;
     bool ShowClock = true;
+    bool FollowPowerPlan = false;  // let the display turn off and the computer sleep while the saver runs
 };
 
 // The key under HKEY_CURRENT_USER used when the product configures none.
@@ -23,8 +24,9 @@ const wchar_t* SettingsKeyPath();
 // before any store is opened.
 void SetSettingsKeyPath(const wchar_t* path);
 
-// Reads all four settings, in the order ForceCPU, ShowContent, ShowOverlay, ShowClock. A value that
-// cannot be read takes its default; a readable one is true exactly when its word is non-zero.
+// Reads all settings, in the order ForceCPU, ShowContent, ShowOverlay, ShowClock, FollowPowerPlan. A
+// value that cannot be read takes its default; a readable one is true exactly when its word is
+// non-zero, except FollowPowerPlan, which gives up keeping the display on only for the word 1.
 void LoadEngineSettings(ISettingsStore& store, EngineSettings& settings);
 
 // Stores a boolean as the word 1 or 0.

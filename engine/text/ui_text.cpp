@@ -2,7 +2,7 @@
 
 namespace wsse {
 
-static_assert(ScreenSaverSettingFailed + 1 == kUiTextKeyCount, "every key has a column in the table");
+static_assert(BatterySaverStatus + 1 == kUiTextKeyCount, "every key has a column in the table");
 
 // The author's links, shared by every language's credit line (markup of the settings dialog's link control).
 #define ORBELLE_CREDIT_LINKS                                                                   \
@@ -425,6 +425,24 @@ TextTable<kUiTextKeyCount> UiText = {
         L"Die Bildschirmschoner-Einstellung von Windows konnte nicht geändert werden (Fehler %lu).",  // German
         L"Le paramètre d'écran de veille de Windows n'a pas pu être modifié (erreur %lu).",  // French
         L"No se pudo cambiar la configuración del protector de pantalla de Windows (error %lu).",  // Spanish
+    },
+    {  // FollowPowerPlanLabel
+        L"&Let the display turn off and the computer sleep",  // English
+        L"디스플레이 끄기 및 컴퓨터 절전 허용(&L)",  // Korean
+        L"ディスプレイの電源オフとスリープを許可(&L)",  // Japanese
+        L"允许关闭显示器和计算机睡眠(&L)",  // Chinese
+        L"&Bildschirm abschalten und Energiesparmodus zulassen",  // German
+        L"&Laisser l'écran s'éteindre et l'ordinateur se mettre en veille",  // French
+        L"&Permitir apagar la pantalla y suspender el equipo",  // Spanish
+    },
+    {  // BatterySaverStatus
+        L"Battery saver: reduced speed",  // English
+        L"배터리 절약: 속도 낮춤",  // Korean
+        L"バッテリー節約: 速度を低下",  // Japanese
+        L"省电模式：降低速度",  // Chinese
+        L"Energiesparen: langsamer",  // German
+        L"Économiseur de batterie : vitesse réduite",  // French
+        L"Ahorro de batería: velocidad reducida",  // Spanish
     },
 };
 

@@ -54,9 +54,11 @@ enum UiTextKey : int32_t {
     ElevatedPartFailed = 43,     // %08lX: the elevated copy's exit code
     StartedAsOtherUser = 44,     // %s: product name
     ScreenSaverSettingFailed = 45,  // %lu: Win32 error code
+    FollowPowerPlanLabel = 46,
+    BatterySaverStatus = 47,     // appended to the overlay's status line while battery saver is on
 };
 
-constexpr int32_t kUiTextKeyCount = 46;
+constexpr int32_t kUiTextKeyCount = 48;
 
 // The shipped texts, one row per UiTextKey with a column per UiLanguage. Command-link captions
 // (the *Command keys) hold the link's title, a line break, then its note. An entry may be null in

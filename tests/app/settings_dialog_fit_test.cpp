@@ -225,7 +225,7 @@ void NoteWhatOpened(HWND dialog) {
     opened.forceCpuChecked = IsDlgButtonChecked(dialog, IDC_FORCE_CPU) == BST_CHECKED;
     opened.clockChecked = IsDlgButtonChecked(dialog, IDC_SHOW_CLOCK) == BST_CHECKED;
     // Where the template has them: the overlay and clock boxes' rows, the rendering group, the update group.
-    RECT overlayAndClock{0, 75, 0, 101}, rendering{0, 104, 0, 132}, update{0, 184, 0, SETTINGS_LINKS_TOP};
+    RECT overlayAndClock{0, 75, 0, 101}, rendering{0, 120, 0, 148}, update{0, 200, 0, SETTINGS_LINKS_TOP};
     for (RECT* band : {&overlayAndClock, &rendering, &update}) MapDialogRect(dialog, band);
     opened.aboveContent = overlayAndClock.bottom - overlayAndClock.top + rendering.bottom - rendering.top;
     opened.update = update.bottom - update.top;

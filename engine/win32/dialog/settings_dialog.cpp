@@ -33,6 +33,7 @@ enum ControlId : int {
     CheckUpdatesButtonId = IDC_CHECK_UPDATES,
     UpdateStatus = IDC_UPDATE_STATUS,
     ShowContentBox = IDC_SHOW_CONTENT,
+    FollowPowerPlanBox = IDC_FOLLOW_POWER_PLAN,
     RenderingLabel = IDC_RENDERING_GROUP,
     DisplayLabel = IDC_DISPLAY_GROUP,
     UpdateLabel = IDC_UPDATE_GROUP,
@@ -236,8 +237,8 @@ BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     const std::pair<int, int> texts[] = {
         {RenderingLabel, RenderingGroup}, {ForceCpuBox, ForceCpuLabel},     {DisplayLabel, DisplayGroup},
         {ShowContentBox, ShowContentLabel}, {ShowInfoBox, ShowInfoLabel},   {ShowClockBox, ShowClockLabel},
-        {UpdateLabel, UpdateGroup},       {CheckUpdatesButtonId, CheckUpdatesButton}, {IDOK, OkButton},
-        {IDCANCEL, CancelButton}};
+        {FollowPowerPlanBox, FollowPowerPlanLabel}, {UpdateLabel, UpdateGroup},
+        {CheckUpdatesButtonId, CheckUpdatesButton}, {IDOK, OkButton},     {IDCANCEL, CancelButton}};
     for (auto [id, key] : texts) SetText(dialog, id, GetUiText(key));
     SetText(dialog, Header, HeaderText(config.productName).c_str());
 
@@ -245,6 +246,7 @@ BOOL OnInitDialog(HWND dialog, DialogContext& ctx) {
     Check(dialog, ShowContentBox, settings.ShowContent);
     Check(dialog, ShowInfoBox, settings.ShowOverlay);
     Check(dialog, ShowClockBox, settings.ShowClock);
+    Check(dialog, FollowPowerPlanBox, settings.FollowPowerPlan);
 
     Show(dialog, RenderingLabel, config.hasGpuRenderer);
     Show(dialog, ForceCpuBox, config.hasGpuRenderer);
@@ -276,11 +278,13 @@ void OnOk(HWND dialog, DialogContext& ctx) {
     settings.ShowContent = IsChecked(dialog, ShowContentBox);
     if (config.hasInfoOverlay) settings.ShowOverlay = IsChecked(dialog, ShowInfoBox);
     if (config.hasClock) settings.ShowClock = IsChecked(dialog, ShowClockBox);
+    settings.FollowPowerPlan = IsChecked(dialog, FollowPowerPlanBox);
     RegistryStore store;
     WriteSettingBool(store, L"ForceCPU", settings.ForceCPU);
     WriteSettingBool(store, L"ShowContent", settings.ShowContent);
     WriteSettingBool(store, L"ShowOverlay", settings.ShowOverlay);
     WriteSettingBool(store, L"ShowClock", settings.ShowClock);
+    WriteSettingBool(store, L"FollowPowerPlan", settings.FollowPowerPlan);
     if (ctx.content) {
         ctx.content->ApplySettingsControls(dialog);
         ctx.content->SaveSettings();

@@ -9,6 +9,7 @@
 #define IDC_CHECK_UPDATES 1010
 #define IDC_UPDATE_STATUS 1011
 #define IDC_SHOW_CONTENT 1013
+#define IDC_FOLLOW_POWER_PLAN 1014
 #define IDC_RENDERING_GROUP 1020
 #define IDC_DISPLAY_GROUP 1022
 #define IDC_UPDATE_GROUP 1023
@@ -21,7 +22,7 @@
 // In dialog units: the template's size; the header band ends at its etched line; the links band
 // holds the credit, support and donation lines.
 #define SETTINGS_DIALOG_WIDTH 268
-#define SETTINGS_DIALOG_HEIGHT 292
+#define SETTINGS_DIALOG_HEIGHT 308
 #define SETTINGS_HEADER_BOTTOM 42
-#define SETTINGS_LINKS_TOP 216
-#define SETTINGS_LINKS_BOTTOM 264
+#define SETTINGS_LINKS_TOP 232
+#define SETTINGS_LINKS_BOTTOM 280

@@ -28,19 +28,21 @@ struct BandSpec {
 
 // The template's bands (app/orbelle.rc), top to bottom, each from its first control to the next band's.
 // A check box's band is one row of check boxes; the rendering group's and the update group's end where
-// the next group begins, so a hidden one leaves the same gap as before it.
+// the next group begins, so a hidden one leaves the same gap as before it. Everything below the power
+// check box sits 16 units (two character heights: whole pixels at every DPI) lower than without it.
 constexpr BandSpec kBands[] = {
     {0, 46, Feature::Always, ColumnSide::Left, {{{IDC_HEADER, TextFit::Holds}, {IDC_HEADER_LINE, TextFit::Stretches}}}},
     {46, 62, Feature::Always, ColumnSide::Left, {{{IDC_DISPLAY_GROUP, TextFit::Holds}}}},
     {62, 75, Feature::Always, ColumnSide::Left, {{{IDC_SHOW_CONTENT, TextFit::Holds}}}},
     {75, 88, Feature::InfoOverlay, ColumnSide::Left, {{{IDC_SHOW_INFO, TextFit::Holds}}}},
     {88, 101, Feature::Clock, ColumnSide::Left, {{{IDC_SHOW_CLOCK, TextFit::Holds}}}},
-    {101, 104, Feature::Always, ColumnSide::Left, {}},
-    {104, 132, Feature::GpuRenderer, ColumnSide::Left,
+    {101, 114, Feature::Always, ColumnSide::Left, {{{IDC_FOLLOW_POWER_PLAN, TextFit::Holds}}}},
+    {114, 120, Feature::Always, ColumnSide::Left, {}},
+    {120, 148, Feature::GpuRenderer, ColumnSide::Left,
      {{{IDC_RENDERING_GROUP, TextFit::Holds}, {IDC_FORCE_CPU, TextFit::Holds}}}},
-    {132, 184, Feature::Always, ColumnSide::Left, {}},  // the content's section
-    {184, 194, Feature::UpdateCheck, ColumnSide::Left, {{{IDC_UPDATE_GROUP, TextFit::Holds}}}},
-    {194, SETTINGS_LINKS_TOP, Feature::UpdateCheck, ColumnSide::Right,
+    {148, 200, Feature::Always, ColumnSide::Left, {}},  // the content's section
+    {200, 210, Feature::UpdateCheck, ColumnSide::Left, {{{IDC_UPDATE_GROUP, TextFit::Holds}}}},
+    {210, SETTINGS_LINKS_TOP, Feature::UpdateCheck, ColumnSide::Right,
      {{{IDC_UPDATE_STATUS, TextFit::Wraps}, {IDC_CHECK_UPDATES, TextFit::Widens}}}},
     {SETTINGS_LINKS_TOP, SETTINGS_LINKS_BOTTOM, Feature::Always, ColumnSide::Left,
      {{{IDC_CREDIT_LINK, TextFit::Stretches}, {IDC_SUPPORT_LINE, TextFit::Holds}, {IDC_DONATE_LINK, TextFit::Stretches}}}},

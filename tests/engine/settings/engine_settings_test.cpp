@@ -15,7 +15,7 @@ using testing_support::MemorySettingsStore;
 // Every field flipped away from its default, so a load that leaves a field alone shows.
 EngineSettings Opposite() {
     EngineSettings settings;
-    settings.ForceCPU = true;
+    settings.ForceCPU = settings.FollowPowerPlan = true;
     settings.ShowContent = settings.ShowOverlay = settings.ShowClock = false;
     return settings;
 }
@@ -28,7 +28,30 @@ TEST(LoadEngineSettings, EmptyKeyGivesDefaultsInEveryField) {
     EXPECT_TRUE(settings.ShowContent);
     EXPECT_TRUE(settings.ShowOverlay);
     EXPECT_TRUE(settings.ShowClock);
-    EXPECT_EQ(store.reads, (std::vector<std::wstring>{L"ForceCPU", L"ShowContent", L"ShowOverlay", L"ShowClock"}));
+    EXPECT_FALSE(settings.FollowPowerPlan);
+    EXPECT_EQ(store.reads, (std::vector<std::wstring>{L"ForceCPU", L"ShowContent", L"ShowOverlay", L"ShowClock",
+                                                      L"FollowPowerPlan"}));
+}
+
+// Following the power plan lets the display go dark, so only the word the dialog writes turns it on.
+TEST(LoadEngineSettings, FollowPowerPlanOnlyForTheWordOne) {
+    struct Case { std::vector<uint8_t> bytes; bool follow; };
+    const Case cases[] = {
+        {{1, 0, 0, 0}, true},
+        {{1}, true},
+        {{0, 0, 0, 0}, false},
+        {{2, 0, 0, 0}, false},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {{1, 0, 0, 0, 0}, false},  // unreadable
+        {{'1', 0, 0, 0}, false},   // the character, not the word
+    };
+    for (const Case& c : cases) {
+        MemorySettingsStore store;
+        store.SetBytes(L"FollowPowerPlan", c.bytes);
+        EngineSettings settings = Opposite();
+        LoadEngineSettings(store, settings);
+        EXPECT_EQ(settings.FollowPowerPlan, c.follow) << c.bytes.size() << " bytes, first " << int(c.bytes[0]);
+    }
 }
 
 TEST(LoadEngineSettings, ReadableWordIsTrueExactlyWhenNonZero) {
@@ -60,6 +83,7 @@ TEST(WriteSetting, StoresWordsThatLoadBack) {
     MemorySettingsStore store;
     WriteSettingBool(store, L"ShowOverlay", false);
     WriteSettingBool(store, L"ForceCPU", true);
+    WriteSettingBool(store, L"FollowPowerPlan", true);
     WriteSettingInt(store, L"ZoomSpeed", -2);
     EXPECT_EQ(store.values[L"ShowOverlay"], (std::vector<uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(store.values[L"ForceCPU"], (std::vector<uint8_t>{1, 0, 0, 0}));
@@ -69,6 +93,7 @@ TEST(WriteSetting, StoresWordsThatLoadBack) {
     LoadEngineSettings(store, settings);
     EXPECT_TRUE(settings.ForceCPU);
     EXPECT_FALSE(settings.ShowOverlay);
+    EXPECT_TRUE(settings.FollowPowerPlan);
 }
 
 TEST(SettingsKeyPath, DefaultUntilSetAndNullKeepsTheCurrentPath) {

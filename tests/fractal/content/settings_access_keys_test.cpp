@@ -40,6 +40,7 @@ std::vector<DialogText> SettingsDialogTexts() {
         {"ShowInfoLabel", UiText[ShowInfoLabel], true},
         {"ShowClockLabel", UiText[ShowClockLabel], true},
         {"ForceCpuLabel", UiText[ForceCpuLabel], true},
+        {"FollowPowerPlanLabel", UiText[FollowPowerPlanLabel], true},
         {"ZoomSpeedLabel", content[fractal::ZoomSpeedLabel], true},
         {"ColorStyleLabel", content[fractal::ColorStyleLabel], true},
         {"CheckUpdatesButton", UiText[CheckUpdatesButton], true},
