@@ -59,6 +59,10 @@ void FractalContent::FinishFrame() {
     KeepShownFrame();
 }
 
+int32_t FractalContent::GetRenderWorkerCount() { return renderer.WorkerCount(); }
+
+void FractalContent::LimitRenderWorkers(int32_t count) { renderer.LimitWorkers(count); }
+
 void FractalContent::AbandonFrame() {
     renderer.AbandonFrame();
     frameInFlight = false;  // the shown frame stays the last completed one

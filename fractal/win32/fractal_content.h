@@ -62,6 +62,8 @@ public:
     std::unique_ptr<wsse::IPreviewContent>& CreatePreviewContent(std::unique_ptr<wsse::IPreviewContent>& out,
                                                                  int width, int height, bool forceCpu) override;
     void AbandonFrame() override;
+    int32_t GetRenderWorkerCount() override;
+    void LimitRenderWorkers(int32_t count) override;
 
     // Where HandleClick writes its route log; empty (the default) means the
     // folder "interactive" beside the program file.

@@ -23,6 +23,7 @@ void RenderContext::SetSize(int32_t newWidth, int32_t newHeight) {
     canvas.CreateCanvas(newWidth, newHeight);  // a failed canvas leaves it without pixels; rendering goes on unseen
     auto next = std::make_unique<CPURenderStrategy>();
     next->StartWorkers(newWidth, newHeight, LogicalProcessorCount());  // on throw, `next` joins what it started
+    next->LimitWorkers(workerLimit);
     std::unique_ptr<RenderStrategy> old = std::exchange(strategy, std::move(next));
     // `old` joins its workers here, after the new strategy is in place.
 }
@@ -55,6 +56,15 @@ void RenderContext::ApplyFade(float level) {
     if (!strategy) return;
     wsse::PixelView target = canvas.View();
     strategy->ApplyFade(level, target);
+}
+
+int32_t RenderContext::WorkerCount() const {
+    return strategy ? strategy->WorkerCount() : WorkerCountFor(LogicalProcessorCount());
+}
+
+void RenderContext::LimitWorkers(int32_t count) {
+    workerLimit = count;
+    if (strategy) strategy->LimitWorkers(count);
 }
 
 }  // namespace fractal

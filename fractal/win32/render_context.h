@@ -20,6 +20,7 @@ struct RenderContext {
     wsse::Canvas canvas;
     RenderParams params;
     std::unique_ptr<RenderStrategy> strategy;
+    int32_t workerLimit = 0;  // 0: every worker; handed to each new strategy
 
     // New canvas and a new strategy with started workers for the size. The old
     // strategy is destroyed only once the new one is in place; if a worker cannot
@@ -39,6 +40,9 @@ struct RenderContext {
         if (strategy) strategy->AbandonFrame();
     }
     void ApplyFade(float level);
+    // The workers a strategy for this machine has, and the limit on those that render.
+    int32_t WorkerCount() const;
+    void LimitWorkers(int32_t count);
 };
 
 // The view a content starts from, for a render size.

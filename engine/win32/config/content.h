@@ -70,6 +70,10 @@ public:
     // run can end or open the dialog at once; it returns once the content's
     // threads no longer touch the frame. The next StartFrame renders afresh.
     virtual void AbandonFrame() = 0;
+    // The render workers of a full run, and how many of them render from the
+    // next frame on: 1 up to that count, 0 for all. Kept across Initialize.
+    virtual int32_t GetRenderWorkerCount() = 0;
+    virtual void LimitRenderWorkers(int32_t count) = 0;
 };
 
 }  // namespace wsse

@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 
+#include "engine/run/power_policy.h"
 #include "engine/settings/engine_settings.h"
 #include "engine/win32/config/content.h"
 
@@ -32,6 +33,12 @@ struct EngineConfig {
     // drawn, so that tests can compare what the picture shows with what the
     // run meant to show. Empty in the product.
     std::function<void(std::span<const wchar_t* const> lines)> onOverlayLinesDrawn;
+    // Test hooks of the power rules, each given the seconds on the run's clock:
+    // the execution state asked for (its ES_ flags without ES_CONTINUOUS; 0
+    // holds nothing), each frame start, and each power decision applied.
+    std::function<void(double seconds, uint32_t executionState)> onExecutionState;
+    std::function<void(double seconds)> onFrameStarted;
+    std::function<void(double seconds, const PowerDecision& decision)> onPowerDecision;
 };
 
 }  // namespace wsse

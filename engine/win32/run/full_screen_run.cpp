@@ -1,7 +1,10 @@
 #include "engine/win32/run/full_screen_run.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/text/text_format.h"
+#include "engine/text/ui_text.h"
 #include "engine/win32/dialog/dpi.h"
 #include "engine/win32/graphics/png_writer.h"
 #include "engine/win32/run/screenshot_files.h"
@@ -13,6 +16,7 @@ namespace wsse {
 
 namespace {
 
+// Whether the content must be initialised again (the power setting needs no new content).
 bool SameSettings(const EngineSettings& a, const EngineSettings& b) {
     return a.ForceCPU == b.ForceCPU && a.ShowContent == b.ShowContent && a.ShowOverlay == b.ShowOverlay &&
            a.ShowClock == b.ShowClock;
@@ -46,6 +50,12 @@ private:
     const TimerFunctions* timers_;
 };
 
+// Appends " | part" to the status line, cut to the buffer.
+void AppendStatus(wchar_t* buffer, int capacity, const wchar_t* part) {
+    const std::wstring line = std::wstring(buffer) + L" | " + part;
+    CopyText(buffer, capacity, line.c_str());
+}
+
 }  // namespace
 
 FullScreenRun::FullScreenRun(EngineConfig& config, const ScreenshotConfig* screenshots)
@@ -74,6 +84,7 @@ bool FullScreenRun::Setup(HINSTANCE instance) {
     if (content_.IsInteractive()) window_.interactive = true;
     content_.GetRenderSize(window_.width, window_.height, renderWidth_, renderHeight_);
     content_.Initialize(renderWidth_, renderHeight_, config_.settings.ForceCPU);
+    normalWorkers_ = content_.GetRenderWorkerCount();
     DeriveShownParts();
     SetupOverlayAndClock();
 
@@ -83,11 +94,14 @@ bool FullScreenRun::Setup(HINSTANCE instance) {
     if (ReadSystemTimes(baseline)) cpuSampler_.Baseline(baseline);
     statusText_[0] = L'\0';
     window_.paint = [this](HDC dc, int width, int height) { Paint(dc, width, height); };
-    displayRequired_.emplace();
+    // The system answers each registration with the setting's value, as a
+    // message the first passes handle; until then the display counts as on.
+    powerNotifications_.Register(window_.hwnd);
+    ApplyPower();
 
     if (showContent_) {
         content_.Update(0);
-        StartFrame();
+        StartFrame(Now());
     } else {
         Invalidate();
     }
@@ -113,7 +127,14 @@ void FullScreenRun::SetupOverlayAndClock() {
 
 bool FullScreenRun::Pass() {
     if (!PumpMessages()) return false;
+    if (window_.powerChanged) ApplyPower();
     if (window_.settingsRequested) OpenSettingsDialog(instance_);
+    if (renderingPaused_) {
+        // Nobody sees the screen: no frames, no repaints, no animation time;
+        // input, a power notification or the quit message wakes the loop.
+        WaitForMessages();
+        return true;
+    }
 
     double now = Now();
     double dt = pacer_.TakeAnimationStep(now);
@@ -165,9 +186,10 @@ bool FullScreenRun::PumpMessages() {
 
 double FullScreenRun::Now() const { return clock_.Seconds(0, clock_.Now()); }
 
-void FullScreenRun::StartFrame() {
+void FullScreenRun::StartFrame(double now) {
     content_.StartFrame();
     pacer_.FrameStarted();
+    if (config_.onFrameStarted) config_.onFrameStarted(now);
 }
 
 void FullScreenRun::AbandonFrameInFlight() {
@@ -198,10 +220,11 @@ void FullScreenRun::OpenSettingsDialog(HINSTANCE instance) {
         }
         DeriveShownParts();
         if (showClock_ && !clockWasShown) clockFace_.SetupClock(renderWidth_, renderHeight_);
+        ApplyPower();
     }
     window_.settingsRequested = false;
-    if (showContent_) {
-        StartFrame();
+    if (showContent_ && !renderingPaused_) {
+        StartFrame(Now());
     } else {
         Invalidate();
     }
@@ -255,7 +278,7 @@ void FullScreenRun::StartNextFrame(double now) {
         Invalidate();
         return;
     case FramePacer::NextStep::StartFrame:
-        content_.StartFrame();
+        StartFrame(now);  // the time the pacer decided at
         return;
     }
 }
@@ -281,7 +304,10 @@ void FullScreenRun::Paint(HDC windowDc, int windowWidth, int windowHeight) {
 void FullScreenRun::PaintOverlay(HDC canvasDc) {
     if (showOverlay_) {
         statusText_[0] = L'\0';
-        if (showContent_) content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
+        if (showContent_) {
+            content_.FormatStatusText(statusText_, static_cast<int>(std::size(statusText_)), pacer_.Fps());
+            if (batterySaver_) AppendStatus(statusText_, static_cast<int>(std::size(statusText_)), GetUiText(BatterySaverStatus));
+        }
         int32_t gpuUsage = config_.hasGpuRenderer ? gpuQuery_.UsagePercent() : -1;
         overlay_.DrawInfoOverlay(canvasDc, statusText_, cpuUsage_, gpuUsage);
     } else {
@@ -292,10 +318,43 @@ void FullScreenRun::PaintOverlay(HDC canvasDc) {
 
 void FullScreenRun::Invalidate() { InvalidateRect(window_.hwnd, nullptr, FALSE); }
 
+void FullScreenRun::ApplyPower() {
+    window_.powerChanged = false;
+    const PowerDecision decision = DecidePower(
+        {config_.settings.FollowPowerPlan, ShownDisplay(window_.power), window_.power.batterySaver, normalWorkers_});
+    HoldExecutionState(decision.holdDisplayAndSystem ? ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED : 0);
+    content_.LimitRenderWorkers(decision.workerCount);
+    pacer_.LimitFrameStarts(decision.maxFrameStartsPerSecond);
+    batterySaver_ = window_.power.batterySaver;
+    if (decision.renderingPaused != renderingPaused_) {
+        renderingPaused_ = decision.renderingPaused;
+        if (renderingPaused_) {
+            AbandonFrameInFlight();  // started again from where the flight stands when the display is back
+        } else {
+            pacer_.SkipAnimationTime(Now());  // the dark interval is no animation time: no jump, no fade
+            Invalidate();
+        }
+    }
+    if (config_.onPowerDecision) config_.onPowerDecision(Now(), decision);
+}
+
+void FullScreenRun::HoldExecutionState(EXECUTION_STATE held) {
+    if (executionState_ && heldState_ == held) return;
+    executionState_.reset();
+    executionState_.emplace(held);
+    heldState_ = held;
+    if (config_.onExecutionState) config_.onExecutionState(Now(), static_cast<uint32_t>(held));
+}
+
+void FullScreenRun::WaitForMessages() {
+    // MWMO_INPUTAVAILABLE: a message that came in before the wait also ends it.
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 // The clock, the overlay and the windows are released by their owners, in that
 // order, when the run object ends.
 void FullScreenRun::Teardown() {
-    displayRequired_.reset();
+    executionState_.reset();
     gpuQuery_.Release();
     window_.paint = nullptr;
 }

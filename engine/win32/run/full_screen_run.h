@@ -13,6 +13,7 @@
 #include "engine/win32/overlay/info_overlay.h"
 #include "engine/win32/overlay/overlay_clock.h"
 #include "engine/win32/system/performance_clock.h"
+#include "engine/win32/run/power_notifications.h"
 #include "engine/win32/run/screen_saver_window.h"
 
 namespace wsse {
@@ -39,7 +40,7 @@ private:
     double Now() const;  // seconds on the performance counter
     bool PumpMessages();
     void OpenSettingsDialog(HINSTANCE instance);
-    void StartFrame();
+    void StartFrame(double now);
     void AbandonFrameInFlight();
     void SampleUsage(double now);
     bool CollectFrame(double now);  // false when a screenshot run is complete
@@ -49,6 +50,11 @@ private:
     void Paint(HDC windowDc, int windowWidth, int windowHeight);
     void PaintOverlay(HDC canvasDc);
     void Invalidate();
+    // Decides from the power reports and the setting, and carries the decision out.
+    void ApplyPower();
+    void HoldExecutionState(EXECUTION_STATE held);
+    // While nothing is rendered: sleeps until a message comes, without a timeout.
+    static void WaitForMessages();
     void Teardown();
 
     EngineConfig& config_;
@@ -57,7 +63,12 @@ private:
     HINSTANCE instance_ = nullptr;
     PerformanceClock clock_;
     ScreenSaverWindow window_;
-    std::optional<DisplayRequiredScope> displayRequired_;  // from the set-up to the teardown
+    PowerNotifications powerNotifications_;  // after the window: unregistered before it goes
+    std::optional<ExecutionStateScope> executionState_;  // from the set-up to the teardown
+    EXECUTION_STATE heldState_ = 0;
+    int32_t normalWorkers_ = 1;
+    bool renderingPaused_ = false;  // the display is off: no frame starts
+    bool batterySaver_ = false;
     // Declared after the windows: released before them, the clock before the overlay.
     SystemInfo systemInfo_;
     InfoOverlay overlay_;

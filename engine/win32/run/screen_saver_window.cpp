@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "engine/win32/run/power_notifications.h"
 #include "engine/win32/system/handle.h"
 
 namespace wsse {
@@ -190,8 +191,17 @@ LRESULT ScreenSaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN: OnButton(MouseButton::Left, lParam); return 0;
     case WM_RBUTTONDOWN: OnButton(MouseButton::Right, lParam); return 0;
     case WM_MBUTTONDOWN: OnButton(MouseButton::Middle, lParam); return 0;
+    case WM_POWERBROADCAST: return OnPowerBroadcast(wParam, lParam);
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT ScreenSaverWindow::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
+    if (wParam == PBT_POWERSETTINGCHANGE && lParam != 0 &&
+        NotePowerBroadcast(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam), power)) {
+        powerChanged = true;
+    }
+    return TRUE;
 }
 
 LRESULT CALLBACK MirrorWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

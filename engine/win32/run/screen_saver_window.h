@@ -6,6 +6,7 @@
 
 #include "engine/run/input_rules.h"
 #include "engine/run/monitor_layout.h"
+#include "engine/run/power_policy.h"
 #include "engine/win32/system/handle.h"
 #include "engine/win32/run/window.h"
 
@@ -49,6 +50,8 @@ public:
     bool dialogOpen = false;
     bool settingsLocked = false;  // a password-protected saver never opens the dialog
     uint32_t startTick = 0;
+    PowerReports power;         // what the power-setting notifications said last
+    bool powerChanged = false;  // a notification came since the loop last looked
     std::vector<MonitorRect> monitors;
     std::vector<UniqueWindow> mirrorWindows;
     std::vector<MirrorInputState> mirrorStates;  // never reallocated while mirror windows exist
@@ -61,6 +64,7 @@ private:
     void OnMouseMove(LPARAM lParam);
     void OnButton(MouseButton button, LPARAM lParam);
     void OnActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     bool PastGrace() const;
 };
 

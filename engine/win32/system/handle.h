@@ -135,14 +135,22 @@ public:
     CursorShownScope& operator=(const CursorShownScope&) = delete;
 };
 
-// Neither the display nor the system sleeps while this lives.
-class DisplayRequiredScope {
+// The thread's execution state held while this lives (ES_SYSTEM_REQUIRED,
+// ES_DISPLAY_REQUIRED; 0 holds nothing), and nothing after it.
+class ExecutionStateScope {
 public:
-    DisplayRequiredScope() { SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED); }
-    ~DisplayRequiredScope() { SetThreadExecutionState(ES_CONTINUOUS); }
-    DisplayRequiredScope(const DisplayRequiredScope&) = delete;
-    DisplayRequiredScope& operator=(const DisplayRequiredScope&) = delete;
+    explicit ExecutionStateScope(EXECUTION_STATE held) { SetThreadExecutionState(ES_CONTINUOUS | held); }
+    ~ExecutionStateScope() { SetThreadExecutionState(ES_CONTINUOUS); }
+    ExecutionStateScope(const ExecutionStateScope&) = delete;
+    ExecutionStateScope& operator=(const ExecutionStateScope&) = delete;
 };
+
+struct PowerNotifyTraits {  // from RegisterPowerSettingNotification
+    using Handle = HPOWERNOTIFY;
+    static HPOWERNOTIFY Invalid() { return nullptr; }
+    static void Close(HPOWERNOTIFY h) { UnregisterPowerSettingNotification(h); }
+};
+using UniquePowerNotify = Unique<PowerNotifyTraits>;
 
 // BeginPaint / EndPaint.
 class PaintScope {

@@ -51,6 +51,8 @@ public:
         return out;
     }
     void AbandonFrame() override {}
+    int32_t GetRenderWorkerCount() override { return 1; }
+    void LimitRenderWorkers(int32_t) override {}
 };
 
 }  // namespace wsse::testing_support
