@@ -3,7 +3,8 @@
 //     opens the settings dialog of the module named in ORBELLE_SCR with the fractal content's
 //     section and types into it: Tab round the dialog, printing "link <address>" for every link
 //     that takes the focus and "after the links <control id>" for the control Tab leaves them for; Alt and each label's key, printing "key <letter> <control id>" for the
-//     control that then has the focus; Enter on the site link and Space on the first donation
+//     control that then has the focus ("power box <0|1>" after, the power check box's state);
+//     Enter on the site link and Space on the first donation
 //     link, printing "opened <address>" for each. The dialog is then cancelled.
 //   link_keys_probe record <file> <address>
 //     stands in for the web browser: adds the address it was given to <file>.
@@ -100,10 +101,12 @@ void Type(const std::wstring& title) {
         }
         wasOnLink = id == IDC_CREDIT_LINK || id == IDC_DONATE_LINK;
     }
-    for (char key : {'Z', 'S'}) {
+    for (char key : {'Z', 'S', 'L'}) {
         Press(static_cast<WORD>(key), true);
         std::printf("key %c %d\n", key, GetDlgCtrlID(FocusOf(dialog)));
     }
+    // The power check box's key also ticks it, as a check box's key does.
+    std::printf("power box %u\n", IsDlgButtonChecked(dialog, IDC_FOLLOW_POWER_PLAN));
     if (TabTo(dialog, kSiteLink)) {
         Press(VK_RETURN);
         std::printf("opened %ls\n", kSiteLink);
