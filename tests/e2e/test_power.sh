@@ -68,6 +68,12 @@ check_run() {  # setting, expected execution state
     fail "the display was off for only $off..$on s: the check above proves nothing"
   awk -v on="$on" '$2 == "frame" && $1 > on { n++ } END { exit n < 5 }' "$log" ||
     fail "frames did not resume when the display came back: $(cat "$log")"
+  # The flight goes on where it stood: the first animation step after the dark is a pass's, not the
+  # dark interval's (which the pacer would cap at a tenth of a second).
+  local step
+  step=$(awk -v on="$on" '$2 == "update" && $1 >= on { print $3; exit }' "$log")
+  [ -n "$step" ] || fail "no animation step after the display came back"
+  awk -v s="$step" 'BEGIN { exit !(s < 0.05) }' || fail "the first animation step after the dark was $step s"
 
   # Battery saver: half the workers, at most fifteen frame starts a second (the log's six decimals
   # leave the spacing exact to 1e-5), and the status line says so.

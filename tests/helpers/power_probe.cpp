@@ -7,6 +7,7 @@
 //   "<t> decision paused=<0|1> workers=<n> starts=<n>"
 //   "<t> workers <n>"         the render workers the content was limited to
 //   "<t> frame"               a frame start
+//   "<t> update <dt>"         the first animation step after each decision, of dt seconds
 //   "<t> status <line>"       the overlay's status line, when it changes
 //   "<t> sent <what>"         a notification delivered, once the window's handler returned
 //   "<t> ready for input"     the display is off again; a mouse move must end the run
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/text/utf8.h"
 #include "engine/win32/run/full_screen_run.h"
@@ -53,6 +55,10 @@ public:
     HDC GetCanvasDC() override { return canvas_.Dc(); }
     wsse::Canvas* GetCanvas() override { return &canvas_; }
     float GetFadeLevel() override { return 1.0f; }
+    void Update(double dt) override {
+        if (std::exchange(logNextUpdate_, false)) Log(Seconds(), "update " + std::to_string(dt));
+    }
+    void LogNextUpdate() { logNextUpdate_ = true; }
     void FormatStatusText(wchar_t* buffer, int capacity, double) override {
         std::swprintf(buffer, static_cast<size_t>(capacity), L"Route Probe");
     }
@@ -63,6 +69,7 @@ public:
 private:
     const wsse::PerformanceClock& clock_;
     wsse::Canvas canvas_;
+    bool logNextUpdate_ = false;  // UI thread only
 };
 
 // Counts frame starts for the script thread.
@@ -196,7 +203,8 @@ int wmain(int argc, wchar_t** argv) {
         Log(seconds, "frame");
         frames.Add();
     };
-    config.onPowerDecision = [](double seconds, const wsse::PowerDecision& d) {
+    config.onPowerDecision = [&content](double seconds, const wsse::PowerDecision& d) {
+        content.LogNextUpdate();
         Log(seconds, "decision paused=" + std::to_string(d.renderingPaused) + " workers=" +
                                    std::to_string(d.workerCount) + " starts=" + std::to_string(d.maxFrameStartsPerSecond));
     };
