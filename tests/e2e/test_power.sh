@@ -3,7 +3,8 @@
 # content and delivers the system's power notifications to its window (display
 # off, on again, battery saver, off again), logging what the loop asks of the
 # system and every frame start on the loop's own clock. Everything is judged
-# from those times and their order, none from the time this script waits. The
+# from those times and their order, none from the time this script waits. While
+# the display is off the probe's processor time is measured over ten seconds. The
 # run ends with a mouse move while the display is off.
 source "$E2E_LIB"
 shared_display
@@ -20,6 +21,7 @@ run_probe() {
     sleep 0.1
   done
   grep -q 'ready for input' "$log" || fail "the probe never got to the second display off: $(tail -20 "$log")"
+  [ "$1" = 0 ] && check_dark_load
   # The first move the window sees only sets the origin; the next ends the run.
   # Moves go on until the run ends; the log tells which the window saw.
   local moves=0 x
@@ -38,6 +40,21 @@ run_probe() {
   seen=$(awk '$2 == "ready" { on = 1 } on && $2 == "mouse"' "$log" | wc -l)
   [ "$seen" -le 2 ] || fail "the window took $seen mouse moves before the run ended: $(awk '$2 != "frame"' "$log" | tail -12)"
   echo "$moves mouse moves sent, $seen taken by the window"
+}
+
+# The processor time of a process so far, in clock ticks (user and system, all its threads).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# While the display is off the loop sleeps until a message comes: the probe's process uses
+# under 2 % of one core over ten seconds (its own processor time, whatever else runs).
+check_dark_load() {
+  local before after
+  before=$(cpu_ticks "$SCR_PID") || fail "no process $SCR_PID to measure"
+  sleep 10
+  after=$(cpu_ticks "$SCR_PID") || fail "the probe ended while the display was off"
+  awk -v used="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { exit !(used / hz < 0.02 * 10) }' ||
+    fail "with the display off the probe used $((after - before)) ticks of $(getconf CLK_TCK) a second in 10 s"
+  pass "display off: the probe used $((after - before)) clock ticks in 10 s (under 2 % of one core)"
 }
 
 # Times of the lines whose text (after the time) matches the pattern.
