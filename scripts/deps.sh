@@ -8,6 +8,7 @@ packages=(
   wine64 wine xvfb xauth xdotool imagemagick fonts-wine x11-utils procps file
   tesseract-ocr tesseract-ocr-eng clang libclang-rt-dev python3 openssl
   zip unzip osslsigncode git
+  libcurl4  # osslsigncode 2.5, Debian 12's own, links it: the release test signs with it too
   libx11-dev libxext-dev libxinerama-dev libcairo2-dev libfontconfig-dev libpci-dev fonts-dejavu-core
   libpango1.0-dev fonts-noto-cjk tesseract-ocr-kor
   libmpfr-dev
