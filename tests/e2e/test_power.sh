@@ -50,6 +50,8 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 check_dark_load() {
   local before after
   before=$(cpu_ticks "$SCR_PID") || fail "no process $SCR_PID to measure"
+  # It rendered frames before the dark: a process with no time at all is not the probe.
+  [ "$before" -gt 0 ] || fail "process $SCR_PID has used no processor time: not the probe"
   sleep 10
   after=$(cpu_ticks "$SCR_PID") || fail "the probe ended while the display was off"
   awk -v used="$((after - before))" -v hz="$(getconf CLK_TCK)" 'BEGIN { exit !(used / hz < 0.02 * 10) }' ||
