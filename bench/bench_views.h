@@ -22,7 +22,8 @@ struct BenchView {
     int32_t style;
 };
 
-// Shallow, seahorse valley, deep, interior-heavy, and the two orbit styles.
+// Shallow, seahorse valley, deep, interior-heavy, the two orbit styles, and
+// the period-3 bulb.
 inline const std::vector<BenchView>& BenchViews() {
     static const std::vector<BenchView> views = {
         {"whole_set", -0.75, 0.0, 3.0, 1000, fractal::Smooth},
@@ -31,6 +32,9 @@ inline const std::vector<BenchView>& BenchViews() {
         {"interior", -0.122, 0.745, 0.15, 3000, fractal::Smooth},
         {"stripe", -0.743643887037151, 0.131825904205312, 3e-5, 2000, fractal::Stripe},
         {"tia", -0.7453, 0.1127, 6.5e-4, 1000, fractal::TIA},
+        // Inside the period-3 bulb, where neither the cardioid nor the
+        // period-2 shortcut applies: periodicity is all that stops the inside.
+        {"period3_bulb", -0.1226, 0.7449, 0.12, 2000, fractal::Smooth},
     };
     return views;
 }

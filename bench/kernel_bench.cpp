@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 #include "bench/bench_views.h"
 #include "bench/group_loop_kernel.h"
@@ -134,12 +135,11 @@ int64_t IterationsRunBy(RowFunction rowFunction, const fractal::RenderParams& p)
     return total;
 }
 
-// The kernel's smooth path on each vector path against two plain AVX2 loops
-// with three vectors of refilled lanes, in turn as above, five rounds: the
-// straightforward one with every test on every iteration
-// (bench/refill_loop_kernel.cpp) and the tuned one with the escape test alone
-// (bench/tuned_loop_kernel.cpp). `*_x_refill` and `*_x_tuned` are the
-// kernel's time over the loop's (below 1 is faster). The tuned loop runs
+// The kernel's smooth path on each vector path against the tuned loop of
+// the same width (bench/tuned_loop_kernel.h), all in turn as above, five
+// rounds; and, for scale, against the straightforward AVX2 loop with every
+// test on every iteration (bench/refill_loop_kernel.cpp). `*_x_tuned` is the
+// kernel's time over the tuned loop's (below 1 is faster). The tuned loop runs
 // every sample that does not escape to the limit, where the kernel stops at
 // a closed orbit, so the time ratio also holds what periodicity saves;
 // `*_rate_x_tuned` is the tuned loop's iterations per second over the
@@ -150,29 +150,46 @@ void BM_KernelAgainstRefill(benchmark::State& state) {
     state.SetLabel(bench::BenchViews()[view].name);
     const fractal::RenderParams p = bench::FrameParams(bench::BenchViews()[view]);
     const bool wide = fractal::CanRunSimdPath(fractal::SimdPath::Avx512);
-    double avx2 = 1e30, avx512 = 1e30, refill = 1e30, tuned = 1e30;
+    double avx2 = 1e30, avx512 = 1e30, refill = 1e30, tuned = 1e30, tunedWide = 1e30;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             avx2 = std::min(avx2, SecondsOf(RowOnPath<fractal::SimdPath::Avx2>, p));
-            if (wide) avx512 = std::min(avx512, SecondsOf(RowOnPath<fractal::SimdPath::Avx512>, p));
-            refill = std::min(refill, SecondsOf(bench::RefillLoopSampleRow, p));
             tuned = std::min(tuned, SecondsOf(bench::TunedLoopSampleRow, p));
+            if (wide) {
+                avx512 = std::min(avx512, SecondsOf(RowOnPath<fractal::SimdPath::Avx512>, p));
+                tunedWide = std::min(tunedWide, SecondsOf(bench::TunedLoopSampleRowAvx512, p));
+            }
+            refill = std::min(refill, SecondsOf(bench::RefillLoopSampleRow, p));
         }
     }
     const double kernelIterations = static_cast<double>(IterationsOf(view));
     const double tunedIterations = static_cast<double>(IterationsRunBy(bench::TunedLoopSampleRow, p));
-    const auto rateRatio = [&](double kernel) { return (tunedIterations / tuned) / (kernelIterations / kernel); };
-    state.counters["avx2_x_refill"] = avx2 / refill;
+    const auto rateRatio = [&](double kernel, double loop) {
+        return (tunedIterations / loop) / (kernelIterations / kernel);
+    };
     state.counters["avx2_x_tuned"] = avx2 / tuned;
-    state.counters["avx2_rate_x_tuned"] = rateRatio(avx2);
+    state.counters["avx2_rate_x_tuned"] = rateRatio(avx2, tuned);
+    state.counters["avx2_x_refill"] = avx2 / refill;
     if (wide) {
-        state.counters["avx512_x_refill"] = avx512 / refill;
-        state.counters["avx512_x_tuned"] = avx512 / tuned;
-        state.counters["avx512_rate_x_tuned"] = rateRatio(avx512);
+        state.counters["avx512_x_tuned512"] = avx512 / tunedWide;
+        state.counters["avx512_rate_x_tuned512"] = rateRatio(avx512, tunedWide);
+        state.counters["tuned512_Giter/s"] = tunedIterations / tunedWide * 1e-9;
     }
-    state.counters["refill_Giter/s"] = kernelIterations / refill * 1e-9;
     state.counters["tuned_Giter/s"] = tunedIterations / tuned * 1e-9;
     state.counters["tuned_iter_x_kernel"] = tunedIterations / kernelIterations;
+}
+
+// The views the kernel is held against the tuned loops on: the whole set,
+// seahorse valley, deep, and the period-3 bulb.
+void TunedLoopViews(benchmark::internal::Benchmark* b) {
+    for (const char* name : {"whole_set", "seahorse", "deep", "period3_bulb"}) {
+        const auto& views = bench::BenchViews();
+        const auto it = std::find_if(views.begin(), views.end(), [&](const bench::BenchView& v) {
+            return std::string_view(v.name) == name;
+        });
+        b->Arg(static_cast<int>(it - views.begin()));
+    }
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 void ViewArgs(benchmark::internal::Benchmark* b) {
@@ -188,4 +205,4 @@ BENCHMARK_TEMPLATE(BM_Kernel, bench::PlainScalarSampleRow)->Name("BM_KernelPlain
 BENCHMARK_TEMPLATE(BM_Kernel, bench::GroupLoopSampleRow)->Name("BM_KernelGroupLoop")->Apply(ViewArgs);
 BENCHMARK(BM_KernelSpeedup)->Apply(ViewArgs)->Iterations(1);
 BENCHMARK(BM_KernelPaths)->Apply(ViewArgs)->Iterations(1);
-BENCHMARK(BM_KernelAgainstRefill)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KernelAgainstRefill)->Apply(TunedLoopViews);

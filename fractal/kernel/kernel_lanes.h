@@ -18,7 +18,7 @@ namespace {  // instantiated per file, for the target that file is built for
 // stack than the third chain saves.
 template <class V, OrbitSum kSum>
 constexpr int VectorsInFlight() {
-    return V::kWidth == 4 && kSum == OrbitSum::Stripe ? 2 : 3;
+    return V::kWidth == 4 && kSum == OrbitSum::Stripe ? 2 : V::kWidth == 4 && kSum == OrbitSum::None ? 4 : 3;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -86,6 +86,23 @@ bool TestsFire(const Lanes<V, kSum>& r, typename V::Vec* zy2, typename V::Vec* p
     }
     return V::AnyNegative(fired);
 }
+
+// The same on a pass off the periodicity stride: the escape test alone.
+template <class V, OrbitSum kSum>
+bool EscapesFire(const Lanes<V, kSum>& r, typename V::Vec* zy2, typename V::Vec* p, typename V::Vec bailout) {
+    typename V::Vec past[Lanes<V, kSum>::kVectors];
+    for (int v = 0; v < r.kVectors; ++v) {
+        zy2[v] = V::Mul(r.zy[v], r.zy[v]);
+        p[v] = V::MulAdd(r.zx[v], r.zx[v], zy2[v]);
+        past[v] = V::Sub(bailout, p[v]);
+    }
+    typename V::Vec fired = V::OrBits(past[0], past[1], past[r.kVectors > 2 ? 2 : 1]);
+    for (int v = 3; v < r.kVectors; ++v) fired = V::OrBits(fired, past[v], past[v]);
+    return V::AnyNegative(fired);
+}
+
+// A pass on the periodicity stride (see kPeriodStride).
+inline bool OnPeriodStride(int64_t pass) { return pass % kPeriodStride == 0; }
 
 // The term of the sum the style shows, for vector v; nothing for the other
 // styles. The TIA term needs |z| of the previous iterate: the square root

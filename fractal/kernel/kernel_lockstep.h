@@ -13,7 +13,8 @@ namespace fractal::kernel {
 namespace {  // instantiated per file, for the target that file is built for
 
 // Runs the block `g`, all of whose lanes are at i = 32, with the loop and the
-// tests of the refilled lanes; stops before the update of the first pass
+// tests of the refilled lanes (the periodicity test and references on the
+// stride, by i: the block's lanes share it); stops before the update of the first pass
 // whose tests fire, or at the limit. The lanes then leave as survivors at
 // that i, where their arrival settles what fired. Returns that i.
 template <class V, OrbitSum kSum>
@@ -22,10 +23,11 @@ int32_t RunLockstep(Lanes<V, kSum>& g, const SampleRowSetup& setup, double nearS
     const typename V::Vec bailout = V::Set1(setup.bailoutSquared);
     const typename V::Vec near = V::Set1(nearSquared);
     int32_t i = kPeriodStart;
-    for (int32_t reference = 2 * kPeriodStart - 2; i < setup.maxIterations; ++i) {
+    for (int64_t reference = 2 * kPeriodStart - 2; i < setup.maxIterations; ++i) {
         typename V::Vec zy2[Lanes<V, kSum>::kVectors], p[Lanes<V, kSum>::kVectors];
-        if (TestsFire(g, zy2, p, bailout, near)) break;
-        if (i == reference) {
+        const bool onStride = OnPeriodStride(i);
+        if (onStride ? TestsFire(g, zy2, p, bailout, near) : EscapesFire(g, zy2, p, bailout)) break;
+        if (onStride && i >= reference) {
             TakeBlockReferences(g);
             reference = 2 * reference + 2;
         }

@@ -74,38 +74,54 @@ private:
         const Vec cy = V::Set1(setup_.y);
         const Vec bailout = V::Set1(setup_.bailoutSquared);
         const Vec nearSquared = V::Set1(nearSquared_);
-        int64_t nextEvent = std::min(refAt_, limitAt_);
+        int64_t nextEvent = NextEvent(pass_);
         for (int64_t pass = pass_;; ++pass) {
             Vec zy2[kVectors], p[kVectors];
-            if (TestsFire(r, zy2, p, bailout, nearSquared)) {
+            const bool fired = OnPeriodStride(pass) ? TestsFire(r, zy2, p, bailout, nearSquared)
+                                                    : EscapesFire(r, zy2, p, bailout);
+            if (fired) {
                 pass_ = pass;
                 return false;
             }
             if (pass == nextEvent) {
-                if (pass == refAt_) TakeReferences(r, pass);
+                if (ReferencesDue(pass)) TakeReferences(r, pass);
                 if (pass == limitAt_) {
                     pass_ = pass;
                     return true;
                 }
-                nextEvent = std::min(refAt_, limitAt_);
+                nextEvent = NextEvent(pass + 1);
             }
             StepLanes<V, kSum>(r, zy2, p, cy);
         }
     }
 
-    // Lanes whose reference point is this pass take z as their reference (a
-    // select under the mask of those lanes) and move refAt to the next one:
-    // after i = 2^n - 2 comes 2i + 2, that is pass + (pass - start) + 34.
-    // refAt_ becomes the earliest refAt of all lanes.
+    // References are taken on the first pass of the stride on or after the
+    // earliest reference point of any lane (see kPeriodStride), from `pass` on.
+    int64_t ReferencePass(int64_t pass) const {
+        if (refAt_ == kNever) return kNever;
+        const int64_t from = std::max(refAt_, pass);
+        return (from + kPeriodStride - 1) / kPeriodStride * kPeriodStride;
+    }
+    bool ReferencesDue(int64_t pass) const { return pass >= refAt_ && OnPeriodStride(pass); }
+    // The next pass from `pass` on at which the loop must look up from the step.
+    int64_t NextEvent(int64_t pass) const { return std::min(ReferencePass(pass), limitAt_); }
+
+    // Lanes whose reference point has come (this pass is on the stride) take
+    // z as their reference (a select under the mask of those lanes) and move
+    // refAt to the next point: after i = 2^n - 2 comes 2i + 2, that is
+    // 2 refAt - start + 34 in passes, counted from the point and not from
+    // this pass, so the windows keep doubling. refAt_ becomes the earliest
+    // refAt of all lanes.
     void TakeReferences(Lanes<V, kSum>& r, int64_t pass) {
-        const Vec now = V::Set1(static_cast<double>(pass));
-        const Vec step = V::Set1(static_cast<double>(pass + 34));
+        const Vec after = V::Set1(static_cast<double>(pass + 1));
+        const Vec step = V::Set1(34.0);
         Vec earliest = V::Set1(kInfinity);
         for (int v = 0; v < kVectors; ++v) {
-            const Mask due = V::Eq(r.refAt[v], now);
+            const Mask due = V::Lt(r.refAt[v], after);
             r.refX[v] = V::Select(due, r.zx[v], r.refX[v]);
             r.refY[v] = V::Select(due, r.zy[v], r.refY[v]);
-            r.refAt[v] = V::Select(due, V::Add(V::Sub(now, r.start[v]), step), r.refAt[v]);
+            const Vec next = V::Add(V::Sub(V::Add(r.refAt[v], r.refAt[v]), r.start[v]), step);
+            r.refAt[v] = V::Select(due, next, r.refAt[v]);
             earliest = V::Min(earliest, r.refAt[v]);
         }
         const double at = V::ReduceMin(earliest);
@@ -142,7 +158,7 @@ private:
     // references, the limit, the step) and the fast loop goes on.
     void SettlePass(Lanes<V, kSum>& r) {
         FinishLanes(r);
-        if (pass_ == refAt_) TakeReferences(r, pass_);
+        if (ReferencesDue(pass_)) TakeReferences(r, pass_);
         if (pass_ == limitAt_) {
             FinishAtLimit(r);
             return;
@@ -161,17 +177,19 @@ private:
         StepLanes<V, kSum>(r, zy2, p, V::Set1(setup_.y));
     }
 
-    // Writes and refills the lanes that finish at pass_ by the exact tests.
-    // The tests of all vectors are gathered into bit masks first, so only the
-    // finished lanes are visited, with no branch per vector.
+    // Writes and refills the lanes that finish at pass_ by the exact tests
+    // (the periodicity test only on the stride). The tests of all vectors are
+    // gathered into bit masks first, so only the finished lanes are visited,
+    // with no branch per vector.
     void FinishLanes(Lanes<V, kSum>& r) {
         LaneValues values;
         unsigned periodic = 0, escaped = 0, broken = 0;
         const Vec bailout = V::Set1(setup_.bailoutSquared);
+        const bool onStride = OnPeriodStride(pass_);
         for (int v = 0; v < kVectors; ++v) {
             const Vec p = SquaredModulus<V>(r.zx[v], r.zy[v]);
             const int at = V::kWidth * v;
-            periodic |= V::Bits(ClosesOrbit<V>(r.zx[v], r.zy[v], r.refX[v], r.refY[v])) << at;
+            if (onStride) periodic |= V::Bits(ClosesOrbit<V>(r.zx[v], r.zy[v], r.refX[v], r.refY[v])) << at;
             escaped |= V::Bits(Escapes<V>(p, bailout)) << at;
             broken |= V::Bits(V::IsNaN(p)) << at;
             V::Store(values.p + at, p);
@@ -227,9 +245,11 @@ private:
         put(r.refX[v], s->refX);
         put(r.refY[v], s->refY);
         // At iteration s->i now (the lane's i is pass - start + 32); the
-        // next reference point 2^n - 2 is at or after it, the last pass at
-        // i = maxIterations - 1. A refill never moves limitAt_ later than a
-        // lane already running, but its reference may come first.
+        // next reference point 2^n - 2 is at or after it (one the survivor
+        // passed off the stride is skipped: its window is longer, no more),
+        // the last pass at i = maxIterations - 1. A refill never moves
+        // limitAt_ later than a lane already running, but its reference may
+        // come first.
         start_[k] = pass_ - (s->i - kPeriodStart);
         put(r.start[v], static_cast<double>(start_[k]));
         const int64_t refAt = pass_ + NextReferencePoint(s->i) - s->i;
@@ -250,8 +270,8 @@ private:
     }
 
     // Brent's reference points are i = 2^n - 2; the first at or after i.
-    static int32_t NextReferencePoint(int32_t i) {
-        int32_t point = 2 * kPeriodStart - 2;
+    static int64_t NextReferencePoint(int32_t i) {
+        int64_t point = 2 * kPeriodStart - 2;
         while (point < i) point = 2 * point + 2;
         return point;
     }

@@ -56,25 +56,24 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
     const double y = s.y;
     const float cAbs = kSum == OrbitSum::Tia ? Scalar::Narrow(Modulus<Scalar>(x, y)) : 0.0f;
     double zx = 0.0, zy = 0.0, refX = 0.0, refY = 0.0;
-    int64_t window = 1, windowCount = 0;
+    int64_t refAt = 0;  // Brent's next reference point: 0, 2, 6, 14, 30, 62, ...
     OrbitSums<kSum> sums;
     for (int32_t i = 0;;) {
         const double zy2 = zy * zy;
         const double p = SquaredModulus<Scalar>(zx, zy);
-        if (i >= kPeriodStart) {
+        // Past the opening, the test and the references are on every
+        // kPeriodStride-th iteration only (see kernel_shared.h).
+        const bool onStride = i < kPeriodStart || i % kPeriodStride == 0;
+        if (i >= kPeriodStart && onStride) {
             if (ClosesOrbit<Scalar>(zx, zy, refX, refY)) {
                 out.WriteInside(col, s.maxIterations, sums.stripe, sums.tia, i);
                 return i;
             }
         }
-        // Brent: the reference moves to z at i = 0, 2, 6, 14, 30, ...
-        if (windowCount + 1 >= window) {
+        if (i >= refAt && onStride) {
             refX = zx;
             refY = zy;
-            window *= 2;
-            windowCount = 0;
-        } else {
-            ++windowCount;
+            refAt = 2 * refAt + 2;
         }
         if (Escapes<Scalar>(p, s.bailoutSquared)) {
             out.WriteEscaped(col, i, p, s.maxIterations, sums.stripe, sums.tia);

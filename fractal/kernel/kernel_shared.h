@@ -31,6 +31,22 @@ struct SampleRowSetup {
 constexpr double kPeriodEpsilon = 1e-28;
 constexpr int32_t kPeriodStart = 32;
 
+// Past the opening, orbits are compared with their reference only on every
+// kPeriodStride-th pass (scalar: iteration), and references are taken only on
+// such passes, at the first one on or after each of Brent's points 2^n - 2.
+// Then every comparison is z against z a whole number of strides earlier, so
+// an orbit of period q is still caught, once the doubling window spans a
+// multiple of both q and the stride. Where orbits escape (most views), the
+// test then costs an eighth of what it cost on every pass: the loops are
+// bound by the step's latency, and the test's extra operations on each pass
+// pushed them past it. Where orbits close, a sample runs at most a few
+// strides longer than it would with a test on every pass: small beside the
+// window that catches it. Which iteration an inside sample stops at never
+// shows: it is painted inside all the same; an escaping sample's outputs do
+// not depend on the tests at all, since a comparison only ever ends a sample
+// whose orbit has come back to where it was.
+constexpr int32_t kPeriodStride = 8;
+
 SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
                                   int32_t sampleCols, int32_t sampleRows);
 

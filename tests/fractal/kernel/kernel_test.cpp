@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/plain_scalar_kernel.h"
+#include "bench/tuned_loop_kernel.h"
 #include "fractal/frame/color_style.h"
 #include "fractal/kernel/kernel.h"
 #include "fractal/kernel/kernel_shared.h"
@@ -109,6 +110,11 @@ const PointCase kPointCases[] = {
     {"slow_escape_stripe", 0.3, 0.0, 1000, Stripe, Verdict::Escaped},
     {"slow_escape_tia", 0.3, 0.0, 1000, TIA, Verdict::Escaped},
     {"near_boundary", -0.7436438870, 0.1318259042, 2000, Stripe, Verdict::Escaped},
+    // Just outside the cardioid's cusp the orbit creeps past z = 1/2 for
+    // thousands of iterations before it escapes: a periodicity test that
+    // judged it by less than a closed orbit would paint it inside.
+    {"late_escape_by_the_cusp", 0.25 + 1e-6, 0.0, 10000, Smooth, Verdict::Escaped},
+    {"late_escape_by_the_cusp_stripe", 0.25 + 1e-6, 0.0, 10000, Stripe, Verdict::Escaped},
     {"raised_to_floor", 1000.0, 0.0, 1000, Smooth, Verdict::Escaped, 0.01f},
     // Radius 2: escapes at i = 12 with a smooth count of 12.8, lowered to 13 - 1.
     {"lowered_to_ceiling", 0.3, 0.0, 13, Smooth, Verdict::Escaped, 12.0f, 2.0},
@@ -126,10 +132,14 @@ TEST_P(KernelPointTest, BothPathsGiveTheDefinedResult) {
         const RowOutputs out = RunRow(path, params, 0, 11, 1);
         for (int32_t col = 0; col < 11; ++col) {
             SCOPED_TRACE(std::string(PathName(path)) + " column " + std::to_string(col));
-            // All eleven samples are the same point: lanes and tail must agree.
+            // All eleven samples are the same point: lanes and tail must agree
+            // (on the averages too, unless the sample is inside: those are
+            // never shown, and depend on when its lane looked for a closed orbit).
             EXPECT_EQ(out.smooth[col], out.smooth[0]);
-            EXPECT_EQ(out.stripe[col], out.stripe[0]);
-            EXPECT_EQ(out.tia[col], out.tia[0]);
+            if (c.verdict != Verdict::Inside) {
+                EXPECT_EQ(out.stripe[col], out.stripe[0]);
+                EXPECT_EQ(out.tia[col], out.tia[0]);
+            }
             switch (c.verdict) {
             case Verdict::Shortcut:
                 EXPECT_EQ(out.smooth[col], max);
@@ -261,8 +271,21 @@ std::vector<RowCase> RowCases() {
 
 class KernelRowTest : public ::testing::TestWithParam<RowCase> {};
 
+// What a picture shows of a row: every smooth count, inside or not, and the
+// averages of the samples that are not inside. An inside sample's averages
+// (and the iteration it stopped at) depend on when its lane looked for a
+// closed orbit, and are never shaded.
+void ExpectSameShownOutputs(const RowOutputs& got, const RowOutputs& ref, float max) {
+    ASSERT_EQ(got.smooth, ref.smooth);
+    for (size_t col = 0; col < ref.smooth.size(); ++col) {
+        if (ref.smooth[col] == max) continue;
+        ASSERT_EQ(got.stripe[col], ref.stripe[col]) << "column " << col;
+        ASSERT_EQ(got.tia[col], ref.tia[col]) << "column " << col;
+    }
+}
+
 // Every vector path, lane refills and tails included, against the scalar
-// reference: the same bits.
+// reference: the same bits in everything a picture shows.
 TEST_P(KernelRowTest, VectorPathsMatchScalarReference) {
     const RowCase& c = GetParam();
     const RenderParams params = ViewParams(c.view, c.style);
@@ -276,23 +299,13 @@ TEST_P(KernelRowTest, VectorPathsMatchScalarReference) {
         for (KernelPath path : VectorPaths()) {
             SCOPED_TRACE(std::string(PathName(path)) + " row " + std::to_string(row));
             const RowOutputs vec = RunRow(path, params, row, c.cols, 41);
-            ASSERT_EQ(vec.smooth, ref.smooth);
-            ASSERT_EQ(vec.stripe, ref.stripe);
-            ASSERT_EQ(vec.tia, ref.tia);
+            ExpectSameShownOutputs(vec, ref, max);
             // The loop's cheap test only decides when the exact tests look:
-            // widened so that they run on almost every pass, nothing may change.
+            // widened so that they run on almost every pass, nothing shown may change.
             for (double nearSquared : {1e-4, 1e300}) {
-                const RowOutputs wide = RunRow(path, params, row, c.cols, 41, nearSquared);
-                ASSERT_EQ(wide.smooth, ref.smooth) << nearSquared;
-                ASSERT_EQ(wide.stripe, ref.stripe) << nearSquared;
-                ASSERT_EQ(wide.tia, ref.tia) << nearSquared;
+                SCOPED_TRACE(nearSquared);
+                ExpectSameShownOutputs(RunRow(path, params, row, c.cols, 41, nearSquared), ref, max);
             }
-            // The benchmarks count work with the vector paths: lane by lane, the same total.
-            RowOutputs counted(c.cols);
-            EXPECT_EQ(IterateSampleRowOnPath(SimdPathOf(path), params, row, c.cols, 41, counted.smooth.data(),
-                                             counted.stripe.data(), counted.tia.data()),
-                      IterateSampleRowScalar(params, row, c.cols, 41, counted.smooth.data(),
-                                             counted.stripe.data(), counted.tia.data()));
         }
     }
 }
@@ -330,12 +343,15 @@ CountedRow ScalarRowCounted(const RenderParams& params, int32_t row, int32_t col
     return counted;
 }
 
-// The same verdict and iteration count, and for an escaped sample the smooth
-// count and both averages within the rounding bounds. (The averages of inside
-// samples are never shaded and are not compared.)
+// The same verdict, and for an escaped sample the same escape iteration and
+// the smooth count and both averages within the rounding bounds. (An inside
+// sample's averages are never shaded, and the plain kernel looks for closed
+// orbits on every iteration where the library looks on a stride: how long an
+// inside sample ran is not compared.)
 bool AgreesWithPlain(const CountedRow& row, int32_t col, const bench::PlainSample& plain, float max) {
     const bool inside = row.out.smooth[col] == max;
-    if (row.iterations[col] != plain.iterations || inside != (plain.smoothIter == max)) return false;
+    if (inside != (plain.smoothIter == max)) return false;
+    if (!inside && row.iterations[col] != plain.iterations) return false;
     return inside || (std::abs(row.out.smooth[col] - plain.smoothIter) <= kSmoothRelative * plain.smoothIter &&
                       std::abs(row.out.stripe[col] - plain.stripeAvg) <= kStripeAverageAbsolute &&
                       std::abs(row.out.tia[col] - plain.tiaAvg) <= kAverageAbsolute);
@@ -375,14 +391,6 @@ TEST_P(KernelReferenceTest, ScalarPathAgreesWithThePlainKernel) {
                 ADD_FAILURE() << "row " << row << " column " << col << ": " << Describe(scalar, col, plain);
             }
         }
-        if (view.driftShare == 0.0) {
-            // With every count the same, so is the total the benchmarks count work by.
-            RowOutputs a(kCols), b(kCols);
-            EXPECT_EQ(IterateSampleRowScalar(params, row, kCols, kRows, a.smooth.data(), a.stripe.data(), a.tia.data()),
-                      bench::PlainScalarSampleRow(params, row, kCols, kRows, b.smooth.data(), b.stripe.data(),
-                                                  b.tia.data()))
-                << "row " << row;
-        }
     }
     EXPECT_LE(drifted, view.driftShare * kCols * kRows) << "of " << kCols * kRows << " samples";
 }
@@ -390,6 +398,33 @@ TEST_P(KernelReferenceTest, ScalarPathAgreesWithThePlainKernel) {
 INSTANTIATE_TEST_SUITE_P(Views, KernelReferenceTest,
                          ::testing::Combine(::testing::ValuesIn(kViews), ::testing::Values(Smooth, Stripe, TIA)),
                          ReferenceCaseName);
+
+// The benchmarks' tuned loop, the yardstick the kernel is timed against, must
+// do the kernel's work: every sample that the kernel iterates runs to the
+// same escape iteration (the same arithmetic), or to the limit where the
+// kernel finds it inside; the shortcut's samples are not iterated.
+TEST(KernelTest, TunedLoopEscapesWhereTheKernelDoes) {
+    using TunedRow = int64_t (*)(const RenderParams&, int32_t, int32_t, int32_t, float*, float*, float*);
+    std::vector<std::pair<const char*, TunedRow>> loops = {{"avx2", bench::TunedLoopSampleRow}};
+    if (CanRunSimdPath(SimdPath::Avx512)) loops.push_back({"avx512", bench::TunedLoopSampleRowAvx512});
+    for (const ViewCase& view : {kViews[0], kViews[1], kViews[5], kViews[12]}) {
+        const RenderParams params = ViewParams(view, Smooth);
+        const float max = static_cast<float>(view.maxIterations);
+        constexpr int32_t kCols = 301, kRows = 41;
+        for (int32_t row : {0, 20, 33}) {
+            const CountedRow kernel = ScalarRowCounted(params, row, kCols, kRows);
+            for (const auto& [name, loop] : loops) {
+                RowOutputs tuned(kCols);
+                loop(params, row, kCols, kRows, tuned.smooth.data(), tuned.stripe.data(), tuned.tia.data());
+                for (int32_t col = 0; col < kCols; ++col) {
+                    const bool inside = kernel.out.smooth[col] == max;
+                    const float expected = inside ? max : static_cast<float>(kernel.iterations[col]);
+                    ASSERT_EQ(tuned.smooth[col], expected) << name << " " << view.name << " row " << row << " column " << col;
+                }
+            }
+        }
+    }
+}
 
 // An orbit that overflows to NaN (a bailout radius no view uses) fails every
 // test and so runs to the limit; the vector paths must get there too.
