@@ -23,8 +23,10 @@ void IterateSampleRow(const RenderParams& params, int32_t sampleRow, int32_t sam
                       int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg);
 
 // IterateSampleRow that also returns the number of iterations it ran over the
-// row, summed lane by lane as samples finish (the same total as the scalar
-// reference gives); for benchmarks.
+// row, summed lane by lane as samples finish; for benchmarks. Escaped samples
+// count as the scalar reference counts them; a sample found inside by its
+// closed orbit may stop a few iterations earlier or later than there, since
+// each path looks for closed orbits on its own stride of passes.
 int64_t IterateSampleRowCounted(const RenderParams& params, int32_t sampleRow, int32_t sampleCols,
                                 int32_t sampleRows, float* smoothIter, float* stripeAvg,
                                 float* tiaAvg);

@@ -12,13 +12,20 @@
 namespace fractal::kernel {
 namespace {  // instantiated per file, for the target that file is built for
 
-// Vectors in flight: enough independent chains to cover the FMA latency.
-// The stripe sum on AVX2 runs two: with its terms, three vectors' state
-// leaves too few of the sixteen registers, and the loop spends more on the
-// stack than the third chain saves.
+// Vectors in flight: enough independent chains to cover the step's latency.
+// AVX2 without orbit sums runs four: with the periodicity test off most
+// passes, a fourth chain pays for the state it keeps in memory (the deep and
+// interior views about 1.17x, the seahorse 1.08x against three). The stripe
+// sum on AVX2 runs two: with its terms, three vectors' state leaves too few
+// of the sixteen registers, and the loop spends more on the stack than the
+// third chain saves. AVX-512 stays at three: the stages keep one bit a lane
+// of all vectors in 32-bit masks, and four would need 32 lanes of them.
 template <class V, OrbitSum kSum>
 constexpr int VectorsInFlight() {
-    return V::kWidth == 4 && kSum == OrbitSum::Stripe ? 2 : V::kWidth == 4 && kSum == OrbitSum::None ? 4 : 3;
+    if constexpr (V::kWidth == 4) {
+        return kSum == OrbitSum::Stripe ? 2 : kSum == OrbitSum::None ? 4 : 3;
+    }
+    return 3;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -57,7 +64,8 @@ struct Survivor {
 // squared distance to the reference is below epsilon only then (near^2 is a
 // hair above it), so the one difference stands in for the distance; when a
 // test fires, the exact tests settle the pass. Every lane here is at i >= 32,
-// so the periodicity test is on in all of them. The two differences are
+// so the periodicity test is on in all of them (on the passes of its
+// stride; the others take EscapesFire). The two differences are
 // folded into the caller's running value by or-ing their bits, whose sign is
 // set when either sign is: logic operations, which need not wait for the two
 // floating-point ports that the step keeps busy (AVX-512 folds all three in

@@ -3,7 +3,8 @@
 // all run at i = 32 (most blocks of a deep view) goes on in lockstep until
 // one of its samples finishes. Brent's reference points (62, 126, ...) are
 // then one step for the whole block, where in the refilled lanes each would
-// be a stop of the loop for each sample.
+// be a stop of the loop for each sample. The periodicity stride is counted
+// by i here, since all lanes share it.
 #include <cstdint>
 
 #include "fractal/kernel/kernel_lanes.h"

@@ -5,10 +5,12 @@
 //
 // All lanes step once per pass, so a lane's i is pass_ - start + 32: the
 // vectors carry no counter. The only per-lane bookkeeping left, Brent's
-// reference points (i = 62, 126, 254, ...) and the iteration limit, falls on
-// passes known in advance: each pass compares its number with one scalar (the
-// earlier of the earliest reference pass and the earliest last pass of any
-// lane), and the work for them runs only on those rare passes.
+// reference points (taken on the first pass of the periodicity stride on or
+// after i = 62, 126, 254, ...) and the iteration limit, falls on passes known
+// in advance: each pass compares its number with one scalar (the earlier of
+// the next reference pass and the earliest last pass of any lane), and the
+// work for them runs only on those rare passes. Passes off the stride test
+// escapes alone.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>

@@ -16,7 +16,9 @@
 //   refilled lanes    (kernel_refilled_lanes.h) the long run
 //   smooth counts     (kernel_escape_queue.h)   the escaped, in batches
 //
-// Each sample gets exactly the values the scalar reference defines.
+// Each sample gets exactly the values the scalar reference defines, except
+// for what never shows: how long a sample found inside ran, and with it its
+// averages (see kPeriodStride).
 #include <algorithm>
 #include <cstdint>
 
