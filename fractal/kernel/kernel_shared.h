@@ -41,7 +41,10 @@ constexpr int32_t kPeriodStart = 32;
 // bound by the step's latency, and the test's extra operations on each pass
 // pushed them past it. Where orbits close, a sample runs at most a few
 // strides longer than it would with a test on every pass: small beside the
-// window that catches it. Which iteration an inside sample stops at never
+// window that catches it. Measured in one run against a stride of 4 and of
+// 16: 4 left the seahorse and period-3 bulb views 5-10 % slower than 8; 16
+// was no faster than 8 within the noise, and makes a closing orbit wait
+// twice as long. Which iteration an inside sample stops at never
 // shows: it is painted inside all the same; an escaping sample's outputs do
 // not depend on the tests at all, since a comparison only ever ends a sample
 // whose orbit has come back to where it was.
