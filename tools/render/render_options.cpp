@@ -573,7 +573,6 @@ fractal::RenderParams ToRenderParams(const RenderOptions& options) {
     params.centerY = options.centerY;
     params.viewHeight = options.viewHeight;
     params.maxIterations = options.iterations;
-    params.bailoutRadius = 256.0;
     params.colorPhase = static_cast<float>(options.colorPhase);
     params.colorStyle = options.colorStyle;
     params.hueIndex = options.hueIndex;
