@@ -353,10 +353,11 @@ std::string ApplyVerbose(Request& r, std::string_view) {
 static_assert(fractal::kColorStyleCount == 5, "--style's help names five styles");
 static_assert(fractal::kHueCount == 6, "--hue's help says 0-5");
 constexpr OptionSpec kOptions[] = {
-    {"--center", "X,Y", "view centre, any number of digits (default -0.5,0)", ApplyCenter, Scope::Still},
-    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
-    {"--height", "H", "view height along the imaginary axis, e.g. 1e-300 (default 3)", ApplyHeight,
+    {"--center", "X,Y", "view centre, any number of digits, X and Y within 4 (default -0.5,0)", ApplyCenter,
      Scope::Still},
+    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
+    {"--height", "H", "view height along the imaginary axis, e.g. 1e-300, down to 1e-100000 (default 3)",
+     ApplyHeight, Scope::Still},
     {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom, Scope::Still},
     {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
     {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there; a deep flight: its last)",
@@ -563,7 +564,8 @@ std::string UsageText() {
         "cannot be combined. A flight takes its views from the flight itself: --center,\n"
         "--route, --height, --zoom, --iterations, --phase and --raw do not apply to it.\n"
         "Views past the precision of doubles (about 1e-13 high at 1080p) render by\n"
-        "perturbation against one reference orbit in multiple precision.\n";
+        "perturbation against one reference orbit in multiple precision; an iteration\n"
+        "limit whose orbit would not fit in the memory available is refused.\n";
     return text;
 }
 
