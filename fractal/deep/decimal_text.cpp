@@ -1,6 +1,8 @@
 #include "fractal/deep/decimal_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 
@@ -12,12 +14,22 @@ namespace {
 struct DecimalParts {
     bool negative = false;
     uint64_t digits = 0;
+    int kept = 0;  // how many digits `digits` holds
     int64_t scale = 0;
+
+    // The power of ten of the leading digit, as in d.ddd e(exponent).
+    int64_t Exponent() const { return scale + kept - 1; }
 };
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// Reads the exponent after 'e'; false if it is missing, malformed or too large.
+// Any written exponent past this one puts the value out of range, whatever
+// digits come before it: a command line holds far fewer.
+constexpr int64_t kExponentCeiling = int64_t{1} << 40;
+
+// Reads the exponent after 'e'; false if it is missing or malformed. Exponents
+// of any length are read, stopping at the ceiling, so that the range is judged
+// on the value and not on how it is written.
 bool ReadExponent(std::string_view text, int64_t& exponent) {
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -28,8 +40,7 @@ bool ReadExponent(std::string_view text, int64_t& exponent) {
     int64_t value = 0;
     for (char c : text) {
         if (!IsDigit(c)) return false;
-        value = value * 10 + (c - '0');
-        if (value > kMaxDecimalExponent) return false;
+        value = std::min(value * 10 + (c - '0'), kExponentCeiling);
     }
     exponent = negative ? -value : value;
     return true;
@@ -43,7 +54,7 @@ std::optional<DecimalParts> Split(std::string_view text) {
     }
     // 18 digits fit a uint64_t; the rest only count towards the scale.
     constexpr int kKeptDigits = 18;
-    int kept = 0, seen = 0;
+    int seen = 0;
     bool point = false;
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
@@ -58,9 +69,9 @@ std::optional<DecimalParts> Split(std::string_view text) {
             if (point) --parts.scale;
             continue;
         }
-        if (kept < kKeptDigits) {
+        if (parts.kept < kKeptDigits) {
             parts.digits = parts.digits * 10 + static_cast<uint64_t>(c - '0');
-            ++kept;
+            ++parts.kept;
             if (point) --parts.scale;
         } else if (!point) {
             ++parts.scale;
@@ -72,6 +83,9 @@ std::optional<DecimalParts> Split(std::string_view text) {
         if ((text[i] != 'e' && text[i] != 'E') || !ReadExponent(text.substr(i + 1), exponent)) return std::nullopt;
     }
     parts.scale += exponent;
+    // Zero has no exponent; any other value must lie within range however many
+    // zeros lead its digits or follow them.
+    if (parts.digits != 0 && std::abs(parts.Exponent()) > kMaxDecimalExponent) return std::nullopt;
     return parts;
 }
 

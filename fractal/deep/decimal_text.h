@@ -9,12 +9,15 @@
 
 namespace fractal::deep {
 
-// The largest decimal exponent accepted either way: the views the tool can
-// reach in reasonable time lie far inside it.
+// The largest decimal exponent of a value accepted either way (1e-100000 is
+// the smallest positive one): the views the tool can reach in reasonable time
+// lie far inside it.
 constexpr int64_t kMaxDecimalExponent = 100000;
 
 // True for [+-]digits[.digits][e[+-]digits] with at least one digit before
-// the exponent and an exponent within kMaxDecimalExponent.
+// the exponent, whose value is zero or, written as d.ddd e(n), has |n| at most
+// kMaxDecimalExponent: 0.001e-99997 is in range (1e-100000), 0.01e-99999 is
+// not (1e-100001).
 bool IsDecimalNumber(std::string_view text);
 
 // The value of a decimal number (IsDecimalNumber), to about 17 significant

@@ -9,6 +9,7 @@
 #include "fractal/deep/float_exp.h"
 #include "fractal/deep/perturbation.h"
 #include "fractal/deep/reference_orbit.h"
+#include "fractal/frame/render_params.h"
 
 namespace fractal::deep {
 
@@ -26,7 +27,7 @@ struct DeepFrame {
     FloatExp viewHeight = FloatExp(3.0);
     float aspectRatio = 1.0f;  // width / height, as the double kernel takes it
     int32_t maxIterations = 1000;
-    double bailoutRadius = 256.0;
+    double bailoutRadius = RenderParams{}.bailoutRadius;
     int32_t colorStyle = 0;
     bool useApproximation = true;  // false: single perturbation steps only (for comparisons)
 };

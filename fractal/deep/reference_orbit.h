@@ -19,15 +19,22 @@ struct ReferenceOrbit {
     int32_t Length() const { return static_cast<int32_t>(re.size()) - 1; }
 };
 
+// How another thread follows a reference orbit while it is computed, and
+// stops it. Both are looked at every kWatchInterval iterations.
+struct OrbitWatch {
+    static constexpr int32_t kWatchInterval = 1024;
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> iterationsDone{0};
+};
+
 // Binary digits enough for a view of this height: about log10(1 / height) + 20
 // decimal digits, and never fewer than a double's.
 int64_t ReferencePrecisionBits(const FloatExp& viewHeight);
 
 // Iterates C = re + i im (decimal texts, IsDecimalNumber) with `bits` of
 // precision until Z escapes the bailout radius or maxIterations is reached.
-// Returns an orbit of Z(0) alone when `stop` is set on the way.
+// Returns an orbit of Z(0) alone when the watch's stop is set on the way.
 ReferenceOrbit ComputeReferenceOrbit(std::string_view re, std::string_view im, int64_t bits,
-                                     int32_t maxIterations, double bailoutRadius,
-                                     const std::atomic<bool>* stop = nullptr);
+                                     int32_t maxIterations, double bailoutRadius, OrbitWatch* watch = nullptr);
 
 }  // namespace fractal::deep

@@ -115,12 +115,14 @@ TEST_F(DeepRenderToolTest, HeightsPastTheDoubleRangeAndBadNumbersAreTold) {
                              PathOf("tiny.counts"));
     ASSERT_EQ(deep.exitCode, 0) << deep.errorText;
     EXPECT_EQ(ReadFloats(PathOf("tiny.counts")).size(), 32u);
-    for (const char* args : {"--height 1e-100001", "--height -1e-5", "--height 0", "--center 1e5x,0",
-                             "--samples 3", "--height 1e400"}) {
-        const ToolRun run = Run(std::string(args) + " --counts " + PathOf("bad.counts"));
-        EXPECT_EQ(run.exitCode, 2) << args;
-        EXPECT_NE(run.errorText.find(std::string(args).substr(0, std::string(args).find(' '))), std::string::npos)
-            << run.errorText;
+    const std::string tooDeep = "--height 0." + std::string(120000, '0') + "1";
+    for (const std::string& args : {std::string("--height 1e-100001"), std::string("--height -1e-5"),
+                                    std::string("--height 0"), std::string("--center 1e5x,0"),
+                                    std::string("--samples 3"), std::string("--height 1e400"),
+                                    std::string("--center 1e400,0"), std::string("--center 5,0"), tooDeep}) {
+        const ToolRun run = Run(args + " --counts " + PathOf("bad.counts"));
+        EXPECT_EQ(run.exitCode, 2) << args.substr(0, 40);
+        EXPECT_NE(run.errorText.find(args.substr(0, args.find(' '))), std::string::npos) << run.errorText;
     }
     EXPECT_FALSE(fs::exists(PathOf("bad.counts")));
 }

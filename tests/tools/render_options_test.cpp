@@ -156,6 +156,22 @@ TEST(RenderOptionsTest, DeepFlightKeepsTheDigitsOfItsPoint) {
     EXPECT_EQ(r.options->flight.output, FlightOutput::Video);
 }
 
+// The edges of the ranges are in: a centre 4 from the origin on both axes,
+// and the smallest height however it is written.
+TEST(RenderOptionsTest, TheEdgesOfTheRangesAreTaken) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--center", "4,-4", "--out", "a.png"},
+        {"--center", "-4.0,0.000", "--height", "1e-100000", "--out", "a.png"},
+        {"--height", "0.0001e-99996", "--out", "a.png"},
+        {"--height", "0." + std::string(99999, '0') + "1", "--out", "a.png"},
+        {"--flight-to", "-4,4", "--depth", "10e-100001", "--seconds", "1", "--out", "v.mp4"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const ParseResult r = Parse(args);
+        EXPECT_TRUE(r.options) << args[0] << " " << args[1].substr(0, 40) << ": " << r.error;
+    }
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* expectedText;  // a piece of the one-line message
@@ -226,6 +242,23 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--flight-to", "0,1", "--depth", "5", "--seconds", "1", "--out", "v.mp4"}, "--depth expects"},
         {{"--flight-to", "0,1", "--depth", "1e-50", "--seconds", "1"}, "no output"},
         {{"--depth", "1e-5", "--out", "a.png"}, "--depth applies only to a --flight-to"},
+        // Centres far outside the set, and heights past 1e-100000 however written.
+        {{"--center", "1e400,0", "--out", "a.png"}, "--center '1e400,0' is far outside the set"},
+        {{"--center", "5,0", "--out", "a.png"}, "far outside the set: X and Y must lie from -4 to 4"},
+        {{"--center", "0,-4.000001", "--out", "a.png"}, "far outside the set"},
+        {{"--center", "-1e-100001,0", "--out", "a.png"}, "exponents from -100000 to 100000"},
+        {{"--flight-to", "0,5", "--depth", "1e-50", "--seconds", "1", "--out", "v.mp4"}, "--flight-to '0,5' is far"},
+        {{"--flight-to", "-1e99999,0", "--depth", "1e-50", "--seconds", "1", "--out", "v.mp4"}, "far outside"},
+        {{"--height", "0." + std::string(120000, '0') + "1", "--out", "a.png"},
+         "from 1e-100000 to the largest double, got '0.000"},
+        {{"--height", "0." + std::string(120000, '0') + "1", "--out", "a.png"}, "0000...' (120003 characters)"},
+        {{"--height", "0.001e-99998", "--out", "a.png"}, "--height"},
+        {{"--height", "1e-0000000000000000000000000100001", "--out", "a.png"}, "--height"},
+        {{"--height", "1e-99999999999999999999999999999", "--out", "a.png"}, "--height"},
+        {{"--flight-to", "0,1", "--depth", "0.0000000000001e-99990", "--seconds", "1", "--out", "v.mp4"},
+         "--depth expects the last view height, below 3 and at least 1e-100000"},
+        {{"--flight-to", "0,1", "--depth", "0." + std::string(100000, '0') + "1", "--seconds", "1", "--out", "v.mp4"},
+         "(100003 characters)"},
         {{"--flight", "28", "--depth", "1e-5", "--out", "v.mp4"}, "--depth does not apply to a --flight"},
     };
     for (const BadCase& c : cases) {
@@ -234,6 +267,7 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         EXPECT_FALSE(r.help);
         EXPECT_NE(r.error.find(c.expectedText), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_LT(r.error.size(), 200u) << r.error;
     }
 }
 

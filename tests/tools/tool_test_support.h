@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,57 @@ protected:
     }
 
     fs::path dir_;
+};
+
+// The tool started in the background, for tests that signal it while it
+// runs; killed if the test leaves it running.
+class RunningTool {
+public:
+    RunningTool(const std::string& args, const std::string& outputFile, const std::string& errorFile) {
+        const std::string command =
+            "exec " + std::string(ORBELLE_RENDER_PATH) + " " + args + " >" + outputFile + " 2>" + errorFile;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~RunningTool() {
+        if (pid_ <= 0 || exited_) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    RunningTool(const RunningTool&) = delete;
+    RunningTool& operator=(const RunningTool&) = delete;
+
+    // Waits until `ready` holds while the tool runs; false if it ended first.
+    template <class Ready>
+    bool WaitUntil(Ready ready) {
+        while (!ready()) {
+            if (HasEnded()) return false;
+            ::usleep(20000);
+        }
+        return true;
+    }
+    void Interrupt() const { ::kill(pid_, SIGINT); }
+    // The exit code once the tool has ended; -1 if a signal ended it.
+    int Wait() {
+        if (!exited_) {
+            ::waitpid(pid_, &status_, 0);
+            exited_ = true;
+        }
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+
+private:
+    bool HasEnded() {
+        if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+        return exited_;
+    }
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
 };
 
 inline std::vector<uint32_t> ReadRaw(const std::string& path) {

@@ -31,8 +31,9 @@ fractal::RenderParams ParamsOf(const DeepFlightRun& run, const DeepFlightView& v
     return params;
 }
 
-void FillByPerturbation(const DeepFlightRun& run, const DeepFlightView& view, const fractal::deep::ReferenceOrbit& orbit,
-                        SampleGrid& grid) {
+// Fills the frame's samples; false if Ctrl+C left rows unfilled.
+bool FillByPerturbation(const DeepFlightRun& run, const DeepFlightView& view, const fractal::RenderParams& params,
+                        const fractal::deep::ReferenceOrbit& orbit, SampleGrid& grid) {
     fractal::deep::DeepFrame frame;
     frame.orbit = &orbit;
     frame.referenceRe = run.setup.targetX;
@@ -42,17 +43,18 @@ void FillByPerturbation(const DeepFlightRun& run, const DeepFlightView& view, co
     frame.viewHeight = view.height;
     frame.aspectRatio = AspectRatio(run);
     frame.maxIterations = view.maxIterations;
+    frame.bailoutRadius = params.bailoutRadius;
     frame.colorStyle = run.colorStyle;
     const fractal::deep::PerturbationRenderer renderer(frame, grid.cols, grid.rows);
-    FillSampleGrid([&](int32_t row, float* smooth, float* stripe,
-                       float* tia) { renderer.IterateSampleRow(row, smooth, stripe, tia); },
-                   run.threads, grid, nullptr);
+    return FillSampleGrid([&](int32_t row, float* smooth, float* stripe,
+                              float* tia) { renderer.IterateSampleRow(row, smooth, stripe, tia); },
+                          run.threads, grid, nullptr, wsse::StopRequested);
 }
 
-void FillByKernel(const DeepFlightRun& run, const fractal::RenderParams& params, SampleGrid& grid) {
-    FillSampleGrid([&](int32_t row, float* smooth, float* stripe,
-                       float* tia) { fractal::IterateSampleRow(params, row, grid.cols, grid.rows, smooth, stripe, tia); },
-                   run.threads, grid, nullptr);
+bool FillByKernel(const DeepFlightRun& run, const fractal::RenderParams& params, SampleGrid& grid) {
+    return FillSampleGrid([&](int32_t row, float* smooth, float* stripe, float* tia) {
+        fractal::IterateSampleRow(params, row, grid.cols, grid.rows, smooth, stripe, tia);
+    }, run.threads, grid, nullptr, wsse::StopRequested);
 }
 
 void LogView(std::FILE* log, int64_t index, const DeepFlightView& view, bool perturbed) {
@@ -78,11 +80,9 @@ FlightResult RenderDeepFlight(const DeepFlightRun& run, const fractal::deep::Ref
         const DeepFlightView view = DeepFlightViewAt(run.setup, index);
         const fractal::RenderParams params = ParamsOf(run, view);
         const bool perturbed = orbit != nullptr && IsPastDoubles(run, view);
-        if (perturbed) {
-            FillByPerturbation(run, view, *orbit, grid);
-        } else {
-            FillByKernel(run, params, grid);
-        }
+        const bool filled =
+            perturbed ? FillByPerturbation(run, view, params, *orbit, grid) : FillByKernel(run, params, grid);
+        if (!filled) return FlightResult::Interrupted;
         ShadeSampleGrid(grid, 2, params, picture);
         if (run.viewLog != nullptr) LogView(run.viewLog, index, view, perturbed);
         if (!sink.Write(picture)) return FlightResult::SinkFailed;

@@ -9,10 +9,12 @@
 
 namespace render_tool {
 
-// The orbit of re + i im for views down to viewHeight, or nothing with the
-// reason in `error`.
+// The orbit of re + i im for views down to viewHeight, followed and stopped
+// through `watch`, or nothing with the reason in `error`.
 std::optional<fractal::deep::ReferenceOrbit> ComputeDeepReference(const std::string& re, const std::string& im,
                                                                   const fractal::deep::FloatExp& viewHeight,
-                                                                  int32_t maxIterations, std::string& error);
+                                                                  int32_t maxIterations, double bailoutRadius,
+                                                                  fractal::deep::OrbitWatch& watch,
+                                                                  std::string& error);
 
 }  // namespace render_tool

@@ -21,13 +21,13 @@
 #include "engine/run/stop_signal.h"
 #include "fractal/render/render_strategy.h"
 #include "tools/render/deep_flight_render.h"
-#include "tools/render/deep_orbit.h"
 #include "tools/render/flight_render.h"
 #include "tools/render/png_folder_sink.h"
 #include "tools/render/png_output.h"
 #include "tools/render/process_setup.h"
 #include "tools/render/progress_meter.h"
 #include "tools/render/raw_output.h"
+#include "tools/render/reference_task.h"
 #include "tools/render/render_options.h"
 #include "tools/render/sample_grid.h"
 #include "tools/render/video_sink.h"
@@ -75,19 +75,17 @@ render_tool::SampleGrid FillGrid(const render_tool::RenderOptions& options,
 }
 
 // The samples of a view past the precision of doubles, by perturbation
-// against one reference orbit at the view's centre.
-std::optional<render_tool::SampleGrid> RenderDeepSamples(const render_tool::RenderOptions& options,
-                                                         const fractal::RenderParams& params, std::string& error) {
-    const std::optional<fractal::deep::ReferenceOrbit> orbit = render_tool::ComputeDeepReference(
-        options.centerXText, options.centerYText, options.exactHeight, options.iterations, error);
-    if (!orbit) return std::nullopt;
+// against the reference orbit at the view's centre.
+render_tool::SampleGrid RenderDeepSamples(const render_tool::RenderOptions& options, const fractal::RenderParams& params,
+                                          const fractal::deep::ReferenceOrbit& orbit) {
     fractal::deep::DeepFrame frame;
-    frame.orbit = &*orbit;
+    frame.orbit = &orbit;
     frame.referenceRe = options.centerX;
     frame.referenceIm = options.centerY;
     frame.viewHeight = options.exactHeight;
     frame.aspectRatio = params.aspectRatio;
     frame.maxIterations = params.maxIterations;
+    frame.bailoutRadius = params.bailoutRadius;
     frame.colorStyle = params.colorStyle;
     const int32_t side = options.samplesPerSide;
     const fractal::deep::PerturbationRenderer renderer(frame, side * options.width, side * options.height);
@@ -105,34 +103,60 @@ render_tool::SampleGrid RenderKernelSamples(const render_tool::RenderOptions& op
     });
 }
 
-// Renders the picture; with --counts or --samples 1, or past doubles, sample
-// by sample. Returns an error message, empty on success.
+bool IsPastDoubles(const render_tool::RenderOptions& options, const fractal::RenderParams& params) {
+    return !fractal::deep::DoublesResolve(options.centerX, options.centerY, options.exactHeight, params.aspectRatio,
+                                          options.samplesPerSide * options.height);
+}
+
+// Renders the picture; with --counts or --samples 1, or past doubles (given
+// the reference `orbit`), sample by sample. Returns an error message, empty
+// on success.
 std::string RenderPicture(const render_tool::RenderOptions& options, const fractal::RenderParams& params,
-                          std::vector<uint32_t>& pixels) {
+                          const fractal::deep::ReferenceOrbit* orbit, std::vector<uint32_t>& pixels) {
     pixels.assign(static_cast<std::size_t>(options.width) * options.height, 0xFF000000u);
     wsse::PixelView canvas{pixels.data(), options.width, options.height};
-    const bool deep = !fractal::deep::DoublesResolve(options.centerX, options.centerY, options.exactHeight,
-                                                     params.aspectRatio, options.samplesPerSide * options.height);
-    if (!deep && options.samplesPerSide == 2 && options.countsPath.empty()) {
+    if (orbit == nullptr && options.samplesPerSide == 2 && options.countsPath.empty()) {
         RenderFrame(params, WorkerThreads(options), canvas);
         return {};
     }
-    std::string error;
-    std::optional<render_tool::SampleGrid> grid =
-        deep ? RenderDeepSamples(options, params, error) : RenderKernelSamples(options, params);
-    if (!grid) return error;
-    render_tool::ShadeSampleGrid(*grid, options.samplesPerSide, params, canvas);
-    if (!options.countsPath.empty() && !render_tool::WriteSmoothCounts(*grid, options.countsPath)) {
+    const render_tool::SampleGrid grid =
+        orbit != nullptr ? RenderDeepSamples(options, params, *orbit) : RenderKernelSamples(options, params);
+    render_tool::ShadeSampleGrid(grid, options.samplesPerSide, params, canvas);
+    if (!options.countsPath.empty() && !render_tool::WriteSmoothCounts(grid, options.countsPath)) {
         return "cannot write counts file '" + options.countsPath + "'";
     }
     return {};
 }
 
+// Computes the reference orbit of a deep view into `orbit`; 0, or the exit
+// code after reporting why there is none.
+int ComputeReference(const render_tool::ReferenceTask& task, std::optional<fractal::deep::ReferenceOrbit>& orbit) {
+    render_tool::ReferenceResult result;
+    try {
+        result = render_tool::RunReferenceTask(task, stderr);
+    } catch (const std::exception& e) {
+        return Fail(std::string("cannot compute the reference orbit: ") + e.what(), kExitFailure);
+    }
+    switch (result.end) {
+    case render_tool::ReferenceEnd::Computed: orbit = std::move(result.orbit); return 0;
+    case render_tool::ReferenceEnd::TooLarge: return Fail(result.error + " (see --iterations)", kExitUsage);
+    case render_tool::ReferenceEnd::Interrupted: return Fail(result.error, kExitInterrupted);
+    case render_tool::ReferenceEnd::Failed: break;
+    }
+    return Fail(result.error, kExitFailure);
+}
+
 int Render(const render_tool::RenderOptions& options) {
     const fractal::RenderParams params = render_tool::ToRenderParams(options);
+    std::optional<fractal::deep::ReferenceOrbit> orbit;
+    if (IsPastDoubles(options, params)) {
+        const render_tool::ReferenceTask task{options.centerXText, options.centerYText, options.exactHeight,
+                                              params.maxIterations, params.bailoutRadius};
+        if (const int exitCode = ComputeReference(task, orbit); exitCode != 0) return exitCode;
+    }
     std::vector<uint32_t> pixels;
     try {
-        const std::string error = RenderPicture(options, params, pixels);
+        const std::string error = RenderPicture(options, params, orbit ? &*orbit : nullptr, pixels);
         if (!error.empty()) return Fail(error, kExitFailure);
     } catch (const std::exception& e) {
         return Fail("cannot render a " + std::to_string(options.width) + "x" +
@@ -225,15 +249,15 @@ render_tool::DeepFlightRun DeepFlightRunFor(const render_tool::RenderOptions& op
 
 int RunDeepFlight(const render_tool::RenderOptions& options) {
     const render_tool::DeepFlightRun run = DeepFlightRunFor(options);
+    // Before the orbit, which Ctrl+C stops too.
+    wsse::CatchStopSignals();
     std::optional<fractal::deep::ReferenceOrbit> orbit;
     if (render_tool::DeepFlightNeedsOrbit(run)) {
-        std::string error;
-        orbit = render_tool::ComputeDeepReference(run.setup.targetRe, run.setup.targetIm, run.setup.depth,
-                                                  run.setup.finalIterations, error);
-        if (!orbit) return Fail(error, kExitFailure);
+        const render_tool::ReferenceTask task{run.setup.targetRe, run.setup.targetIm, run.setup.depth,
+                                              run.setup.finalIterations, fractal::RenderParams{}.bailoutRadius};
+        if (const int exitCode = ComputeReference(task, orbit); exitCode != 0) return exitCode;
     }
     int exitCode = 0;
-    wsse::CatchStopSignals();
     std::unique_ptr<render_tool::FrameSink> sink = OpenFlightSink(options, exitCode);
     if (!sink) return exitCode;
     std::printf("frames=%lld fps=%d size=%dx%d threads=%d iterations=%d\n",

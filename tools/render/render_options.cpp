@@ -74,12 +74,18 @@ std::optional<int32_t> ParseBounded(std::string_view text, int64_t low, int64_t 
     return static_cast<int32_t>(*value);
 }
 
+// The value as the message shows it: a long one (a height with thousands of
+// zeros) by its start and its length, so the message stays one short line.
 std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShownCharacters = 40;
     std::string quoted(1, '\'');
-    quoted.append(text);
-    quoted.push_back('\'');
-    return quoted;
+    quoted.append(text.substr(0, kShownCharacters));
+    if (text.size() <= kShownCharacters) return quoted + '\'';
+    return quoted + "...' (" + std::to_string(text.size()) + " characters)";
 }
+
+// The smallest view height the tool takes, as the messages write it.
+std::string SmallestHeightText() { return "1e-" + std::to_string(fractal::deep::kMaxDecimalExponent); }
 
 // A coordinate with any number of digits: its nearest double, and the text.
 std::optional<double> ParseCoordinate(std::string_view text) {
@@ -105,10 +111,29 @@ bool ParsePoint(std::string_view v, double& x, double& y, std::string& xText, st
     return true;
 }
 
+// Reads the point of `option` (--center, --flight-to); an empty message if it
+// is two decimal numbers near enough to the set to show any of it.
+std::string ApplyPoint(std::string_view option, std::string_view v, double& x, double& y, std::string& xText,
+                       std::string& yText) {
+    const std::string name(option);
+    if (!ParsePoint(v, x, y, xText, yText)) {
+        return name + " expects X,Y as two decimal numbers (exponents from -" +
+               std::to_string(fractal::deep::kMaxDecimalExponent) + " to " +
+               std::to_string(fractal::deep::kMaxDecimalExponent) + "), got " + Quoted(v);
+    }
+    // A coordinate past the double range rounds to infinity, which is out too.
+    if (std::abs(x) > kMaxCentreCoordinate || std::abs(y) > kMaxCentreCoordinate) {
+        const std::string limit = std::to_string(static_cast<int>(kMaxCentreCoordinate));
+        return name + " " + Quoted(v) + " is far outside the set: X and Y must lie from -" + limit + " to " + limit;
+    }
+    return {};
+}
+
 std::string ApplyCenter(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
-    if (!ParsePoint(v, o.centerX, o.centerY, o.centerXText, o.centerYText)) {
-        return "--center expects X,Y as two decimal numbers, got " + Quoted(v);
+    if (std::string error = ApplyPoint("--center", v, o.centerX, o.centerY, o.centerXText, o.centerYText);
+        !error.empty()) {
+        return error;
     }
     r.centerGiven = true;
     return {};
@@ -116,8 +141,9 @@ std::string ApplyCenter(Request& r, std::string_view v) {
 
 std::string ApplyFlightTo(Request& r, std::string_view v) {
     DeepFlightOptions& d = r.options.deepFlight;
-    if (!ParsePoint(v, d.targetX, d.targetY, d.targetXText, d.targetYText)) {
-        return "--flight-to expects X,Y as two decimal numbers, got " + Quoted(v);
+    if (std::string error = ApplyPoint("--flight-to", v, d.targetX, d.targetY, d.targetXText, d.targetYText);
+        !error.empty()) {
+        return error;
     }
     d.active = true;
     return {};
@@ -127,7 +153,8 @@ std::string ApplyDepth(Request& r, std::string_view v) {
     const std::optional<fractal::deep::FloatExp> h = fractal::deep::ParseDecimal(v);
     // Deeper than the whole set, and no deeper than the heights a still takes.
     if (!h || !(*h < fractal::deep::FloatExp(3.0)) || !(fractal::deep::FloatExp(0.0) < *h)) {
-        return "--depth expects the last view height, above 0 and below 3 (e.g. 1e-50), got " + Quoted(v);
+        return "--depth expects the last view height, below 3 and at least " + SmallestHeightText() +
+               " (e.g. 1e-50), got " + Quoted(v);
     }
     r.options.deepFlight.depth = *h;
     r.depthGiven = true;
@@ -138,8 +165,8 @@ std::string ApplyHeight(Request& r, std::string_view v) {
     RenderOptions& o = r.options;
     const std::optional<fractal::deep::FloatExp> h = fractal::deep::ParseDecimal(v);
     if (!h || !(fractal::deep::FloatExp(0.0) < *h) || !std::isfinite(h->ToDouble())) {
-        return "--height expects a view height above 0 (any decimal exponent down to -" +
-               std::to_string(fractal::deep::kMaxDecimalExponent) + "), got " + Quoted(v);
+        return "--height expects a view height above 0, from " + SmallestHeightText() +
+               " to the largest double, got " + Quoted(v);
     }
     const std::optional<double> rounded = ParseDouble(v);
     o.viewHeight = rounded ? *rounded : 0.0;
@@ -326,10 +353,11 @@ std::string ApplyVerbose(Request& r, std::string_view) {
 static_assert(fractal::kColorStyleCount == 5, "--style's help names five styles");
 static_assert(fractal::kHueCount == 6, "--hue's help says 0-5");
 constexpr OptionSpec kOptions[] = {
-    {"--center", "X,Y", "view centre, any number of digits (default -0.5,0)", ApplyCenter, Scope::Still},
-    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
-    {"--height", "H", "view height along the imaginary axis, e.g. 1e-300 (default 3)", ApplyHeight,
+    {"--center", "X,Y", "view centre, any number of digits, X and Y within 4 (default -0.5,0)", ApplyCenter,
      Scope::Still},
+    {"--route", "N", "centre where the flight /route:N aims (N from 1; 40 wraps to 1)", ApplyRoute, Scope::Still},
+    {"--height", "H", "view height along the imaginary axis, e.g. 1e-300, down to 1e-100000 (default 3)",
+     ApplyHeight, Scope::Still},
     {"--zoom", "Z", "magnification above 0, the same as --height 3/Z", ApplyZoom, Scope::Still},
     {"--size", "WxH", "picture size in pixels (default 1920x1080)", ApplySize},
     {"--iterations", "N", "iteration limit (default 1000; with --route, the flight's there; a deep flight: its last)",
@@ -536,7 +564,8 @@ std::string UsageText() {
         "cannot be combined. A flight takes its views from the flight itself: --center,\n"
         "--route, --height, --zoom, --iterations, --phase and --raw do not apply to it.\n"
         "Views past the precision of doubles (about 1e-13 high at 1080p) render by\n"
-        "perturbation against one reference orbit in multiple precision.\n";
+        "perturbation against one reference orbit in multiple precision; an iteration\n"
+        "limit whose orbit would not fit in the memory available is refused.\n";
     return text;
 }
 
@@ -546,7 +575,6 @@ fractal::RenderParams ToRenderParams(const RenderOptions& options) {
     params.centerY = options.centerY;
     params.viewHeight = options.viewHeight;
     params.maxIterations = options.iterations;
-    params.bailoutRadius = 256.0;
     params.colorPhase = static_cast<float>(options.colorPhase);
     params.colorStyle = options.colorStyle;
     params.hueIndex = options.hueIndex;

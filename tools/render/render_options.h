@@ -77,6 +77,9 @@ struct ParseResult {
 // Largest picture side and pixel count the tool accepts.
 constexpr int32_t kMaxSide = 65535;
 constexpr int64_t kMaxPixels = int64_t{1} << 28;
+// The set lies within 2 of the origin: a centre with X or Y farther out than
+// this is a mistake in the command line rather than a view of it.
+constexpr double kMaxCentreCoordinate = 4.0;
 // Longest flight the tool renders: a day.
 constexpr double kMaxFlightSeconds = 86400.0;
 

@@ -1,5 +1,6 @@
 #include "tools/render/sample_grid.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdio>
@@ -17,24 +18,29 @@ SampleGrid::SampleGrid(int32_t columns, int32_t sampleRows)
       stripeAvg(smoothIter.size()),
       tiaAvg(smoothIter.size()) {}
 
-void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter* progress) {
-    std::atomic<int32_t> nextRow{0}, rowsDone{0};
+bool FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter* progress,
+                    StopCheck stopRequested) {
+    const int32_t workerCount = std::max(threads, 1);
+    std::atomic<int32_t> nextRow{0}, rowsDone{0}, workersDone{0};
     const auto work = [&] {
         for (int32_t row = nextRow++; row < grid.rows; row = nextRow++) {
+            if (stopRequested != nullptr && stopRequested()) break;
             const std::size_t at = static_cast<std::size_t>(row) * grid.cols;
             source(row, &grid.smoothIter[at], &grid.stripeAvg[at], &grid.tiaAvg[at]);
             ++rowsDone;
         }
+        ++workersDone;
     };
     {
         std::vector<std::jthread> workers;
-        for (int32_t i = 0; i < std::max(threads, 1); ++i) workers.emplace_back(work);
-        while (progress != nullptr && rowsDone.load() < grid.rows) {
+        for (int32_t i = 0; i < workerCount; ++i) workers.emplace_back(work);
+        while (progress != nullptr && workersDone.load() < workerCount) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             progress->Update(rowsDone.load(), ProgressMeter::Clock::now());
         }
     }
-    if (progress != nullptr) progress->Finish(ProgressMeter::Clock::now());
+    if (progress != nullptr) progress->Finish(ProgressMeter::Clock::now(), rowsDone.load());
+    return rowsDone.load() == grid.rows;
 }
 
 void ShadeSampleGrid(const SampleGrid& grid, int32_t samplesPerSide, const fractal::RenderParams& params,

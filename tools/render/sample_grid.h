@@ -24,9 +24,15 @@ struct SampleGrid {
     SampleGrid(int32_t columns, int32_t sampleRows);
 };
 
+// True once the rows still to come are no longer wanted (Ctrl+C).
+using StopCheck = bool (*)();
+
 // Fills every row of the grid on `threads` workers, reporting progress by
-// rows unless `progress` is null.
-void FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter* progress);
+// rows unless `progress` is null. With a stop check, the workers ask it
+// before each row and leave the rest once it says so: a frame of a deep view
+// can take minutes. Returns false if rows were left.
+bool FillSampleGrid(const SampleRowSource& source, int32_t threads, SampleGrid& grid, ProgressMeter* progress,
+                    StopCheck stopRequested = nullptr);
 
 // Shades the grid into the picture: samplesPerSide 2 averages each pixel's
 // 2x2 samples as the screen saver does, 1 shades one sample per pixel.

@@ -14,7 +14,7 @@ int64_t ReferencePrecisionBits(const FloatExp& viewHeight) {
 }
 
 ReferenceOrbit ComputeReferenceOrbit(std::string_view re, std::string_view im, int64_t bits,
-                                     int32_t maxIterations, double bailoutRadius, const std::atomic<bool>* stop) {
+                                     int32_t maxIterations, double bailoutRadius, OrbitWatch* watch) {
     const mpfr_prec_t precision = static_cast<mpfr_prec_t>(bits);
     MpReal cx(precision), cy(precision), zx(precision), zy(precision);
     MpReal zx2(precision), zy2(precision), product(precision);
@@ -28,10 +28,13 @@ ReferenceOrbit ComputeReferenceOrbit(std::string_view re, std::string_view im, i
     orbit.im.push_back(0.0);
     const double bailoutSquared = bailoutRadius * bailoutRadius;
     for (int32_t m = 0; m < maxIterations; ++m) {
-        if (stop && (m & 1023) == 0 && stop->load(std::memory_order_relaxed)) {
-            orbit.re.resize(1);
-            orbit.im.resize(1);
-            return orbit;
+        if (watch && m % OrbitWatch::kWatchInterval == 0) {
+            watch->iterationsDone.store(m, std::memory_order_relaxed);
+            if (watch->stop.load(std::memory_order_relaxed)) {
+                orbit.re.resize(1);
+                orbit.im.resize(1);
+                return orbit;
+            }
         }
         // Z <- Z^2 + C: (x^2 - y^2 + cx, 2xy + cy).
         mpfr_sqr(zx2.get(), zx.get(), MPFR_RNDN);
@@ -50,6 +53,7 @@ ReferenceOrbit ComputeReferenceOrbit(std::string_view re, std::string_view im, i
             break;
         }
     }
+    if (watch) watch->iterationsDone.store(orbit.Length(), std::memory_order_relaxed);
     return orbit;
 }
 

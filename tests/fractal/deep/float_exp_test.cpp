@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "fractal/deep/decimal_text.h"
 #include "fractal/deep/float_exp.h"
@@ -31,9 +32,10 @@ TEST(FloatExp, ArithmeticPastTheDoubleRange) {
 
 TEST(DecimalText, ReadsAnyExponentAndRejectsWhatIsNoNumber) {
     struct Case {
-        const char* text;
-        std::optional<double> log10;  // nothing: not a number
+        std::string text;
+        std::optional<double> log10;  // nothing: not a number, or out of range
     };
+    const std::string zeros(120000, '0');
     const Case cases[] = {
         {"1e-1000", -1000.0},
         {"2.5E+300", std::log10(2.5) + 300},
@@ -42,6 +44,18 @@ TEST(DecimalText, ReadsAnyExponentAndRejectsWhatIsNoNumber) {
         {"123456789012345678901234567890", std::log10(1.2345678901234568) + 29},
         {".5e-99999", std::log10(5.0) - 100000},
         {"1e-100001", std::nullopt},
+        // The range holds for the value, however it is written.
+        {"0.0001e-99996", -100000.0},
+        {"0.001e-99998", std::nullopt},
+        {"0." + zeros + "1", std::nullopt},
+        {"0." + zeros + "1e120000", -1.0},
+        {"0.000000000001e-99990", std::nullopt},
+        {"1" + std::string(100000, '0'), 100000.0},
+        {"10" + std::string(100000, '0'), std::nullopt},
+        {"9.99e99999", std::log10(9.99) + 99999},
+        {"1e-00000000000000000000000000099999", -99999.0},
+        {"1e-99999999999999999999999999999999", std::nullopt},
+        {"1e+99999999999999999999999999999999", std::nullopt},
         {"1e", std::nullopt},
         {"e5", std::nullopt},
         {"1.2.3", std::nullopt},
@@ -60,6 +74,8 @@ TEST(DecimalText, ReadsAnyExponentAndRejectsWhatIsNoNumber) {
     }
     EXPECT_LT(ParseDecimal("-0.000125")->Mantissa(), 0.0);
     EXPECT_TRUE(ParseDecimal("0.000")->IsZero());
+    // Zero has no exponent to be out of range.
+    EXPECT_TRUE(ParseDecimal("0e-99999999999999999999")->IsZero());
 }
 
 }  // namespace
