@@ -1,5 +1,6 @@
-// Deep views: what the approximation table saves at 1e-100, and what a
-// perturbation step costs against the double kernel on a view both can render.
+// Deep views: what the approximation table saves at 1e-100, what a
+// perturbation step costs in FloatExp against the same step in doubles, and
+// what it costs against the double kernel on a view both can render.
 // Both over every 64th sample row of a 1920x1080 frame with 2x2 samples, on
 // one core, each side timed by its thread's CPU time in one run.
 #include <benchmark/benchmark.h>
@@ -8,16 +9,19 @@
 
 #include "bench/bench_views.h"
 #include "fractal/deep/decimal_text.h"
+#include "fractal/deep/perturbation.h"
 #include "fractal/deep/perturbation_renderer.h"
 #include "fractal/deep/reference_orbit.h"
 
 namespace {
 
 using fractal::deep::DeepFrame;
+using fractal::deep::Complex;
 using fractal::deep::FloatExp;
 using fractal::deep::PerturbationRenderer;
 
 constexpr int32_t kRowStep = 64;
+constexpr int32_t kColStep = 16;  // for single samples, which have no row of their own
 
 // A minibrot of period 136 near c = i, a hundredth of the view across.
 constexpr const char* kDeepRe =
@@ -72,6 +76,45 @@ void BM_DeepApproximationAgainstSingleSteps(benchmark::State& state) {
     state.counters["approximated_s"] = approximated.seconds;
 }
 
+// Single perturbation steps of one sample in every 16 of each row of
+// samples, their deltas in T.
+template <class T>
+RowsRun RunSingleSteps(const fractal::deep::ReferenceOrbit& orbit, const FloatExp& height, int32_t maxIterations) {
+    const FloatExp width = height * (static_cast<double>(bench::kFrameWidth) / bench::kFrameHeight);
+    fractal::deep::NoOrbitSums sums;
+    RowsRun run;
+    const double start = bench::ThreadSeconds();
+    for (int32_t row = kRowStep / 2; row < bench::kSampleRows; row += kRowStep) {
+        for (int32_t col = kColStep / 2; col < bench::kSampleCols; col += kColStep) {
+            const FloatExp re = width * ((col + 0.5) / bench::kSampleCols - 0.5);
+            const FloatExp im = height * ((row + 0.5) / bench::kSampleRows - 0.5);
+            const Complex<T> c{T(re.ToDouble()), T(im.ToDouble())};
+            run.steps += fractal::deep::IteratePerturbed<T>(orbit, nullptr, c, maxIterations, 256.0 * 256.0, sums).steps;
+        }
+    }
+    run.seconds = bench::ThreadSeconds() - start;
+    return run;
+}
+
+// 1e-100 at 20,000 iterations, where the deltas fit doubles: seconds per
+// single step with the deltas in FloatExp over the same in doubles.
+void BM_FloatExpAgainstDoubleSteps(benchmark::State& state) {
+    const FloatExp height = *fractal::deep::ParseDecimal("1e-100");
+    constexpr int32_t kIterations = 20000;
+    const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+        kDeepRe, kDeepIm, fractal::deep::ReferencePrecisionBits(height), kIterations, 256.0);
+    RowsRun floatExp, plain;
+    for (auto _ : state) {
+        floatExp = RunSingleSteps<FloatExp>(orbit, height, kIterations);
+        plain = RunSingleSteps<double>(orbit, height, kIterations);
+    }
+    const double floatExpPerStep = floatExp.seconds / static_cast<double>(floatExp.steps);
+    const double plainPerStep = plain.seconds / static_cast<double>(plain.steps);
+    state.counters["floatexp_x_double_per_step"] = floatExpPerStep / plainPerStep;
+    state.counters["floatexp_ns_per_step"] = floatExpPerStep * 1e9;
+    state.counters["double_ns_per_step"] = plainPerStep * 1e9;
+}
+
 // The seahorse at 1e-10 (deep for a screen saver, shallow for perturbation):
 // seconds per iteration of single perturbation steps over the kernel's.
 void BM_PerturbationAgainstKernel(benchmark::State& state) {
@@ -104,4 +147,5 @@ void BM_PerturbationAgainstKernel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DeepApproximationAgainstSingleSteps)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FloatExpAgainstDoubleSteps)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PerturbationAgainstKernel)->Iterations(1)->Unit(benchmark::kSecond);
