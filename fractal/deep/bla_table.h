@@ -3,7 +3,9 @@
 // delta z is small, l steps from reference index m are close to linear:
 // z(n+l) = A z(n) + B c. The table holds steps of 1, 2, 4, ... iterations,
 // each merged from two of the level below, with the radius that |z| must stay
-// under for the step to be as exact as one perturbation step.
+// under for the step to be as exact as one perturbation step. A level of odd
+// size passes its last step up as it is, so the last step of a level may be
+// shorter than the others and the end of the orbit keeps long steps too.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -41,14 +43,15 @@ public:
     // The longest step from reference index m (1 and up) that is valid at
     // |z|^2 = zNormSquared and runs at most `room` iterations; null if none.
     // Steps at level k start where (m - 1) is a multiple of 2^k. A step's
-    // radius is at most that of its first half, so a step valid at level k is
-    // valid at every level below: the longest is found by bisection.
+    // radius is at most that of its first half (or that of the step it
+    // carries up) and its length at least as long, so a step valid at level k
+    // is valid at every level below: the longest is found by bisection.
     const BlaStep<T>* Find(int32_t m, const T& zNormSquared, int64_t room, int32_t& length) const {
         const uint32_t offset = static_cast<uint32_t>(m - 1);
         const int32_t top = static_cast<int32_t>(levels_.size()) - 1;
         const auto valid = [&](int32_t level) {
             const std::size_t j = offset >> level;
-            return (int64_t{1} << level) <= room && j < levels_[level].size() &&
+            return j < levels_[level].size() && StepLength(offset, level) <= room &&
                    zNormSquared < levels_[level][j].radiusSquared;
         };
         int32_t low = -1;  // the longest level known valid
@@ -62,11 +65,18 @@ public:
             }
         }
         if (low < 0) return nullptr;
-        length = 1 << low;
+        length = static_cast<int32_t>(StepLength(offset, low));
         return &levels_[low][offset >> low];
     }
 
 private:
+    // The iterations of the step at `level` from `offset` (a multiple of
+    // 2^level within the orbit's single steps): 2^level, but the carried last
+    // step of a level covers only the rest of the orbit.
+    int64_t StepLength(uint32_t offset, int32_t level) const {
+        return std::min<int64_t>(int64_t{1} << level, static_cast<int64_t>(levels_.front().size()) - offset);
+    }
+
     void BuildSingleSteps(const ReferenceOrbit& orbit) {
         // The step from index m to m + 1, for m = 1 .. Length() - 1: z' = 2 Z(m) z + c.
         std::vector<BlaStep<T>> steps;
@@ -97,6 +107,7 @@ private:
             }
             merged.push_back(step);
         }
+        if (below.size() % 2 == 1) merged.push_back(below.back());
         levels_.push_back(std::move(merged));
     }
 
