@@ -31,7 +31,8 @@ public:
     // the 2 Z z they keep: |z| < kEpsilon |2 Z|. Against samples iterated in
     // full precision that changes no escape index in the tests, and it skips
     // three times as many iterations per step as 2^-53 (the rounding of a
-    // double) does.
+    // double) does. 2^-24 skips only 6 % more and moves smooth counts of the
+    // minibrot view past what single steps give.
     static constexpr double kEpsilon = 0x1p-30;
 
     // A table for samples whose |c| is at most cMax.
