@@ -32,11 +32,21 @@ target_link_options(Orbelle PRIVATE -municode)
 target_link_libraries(Orbelle PRIVATE orbelle_win32)
 
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
-list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "_native\\.cpp$")  # the screen saver's GDI+ writer instead
+# Its _win32 files stand for the _native ones (the screen saver's GDI+ writer
+# instead of libpng, ...); its portable logic is render_tool_options.
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_native|render_options|flight_timeline|deep_flight_path)\\.cpp$")
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
-target_link_libraries(orbelle-render PRIVATE orbelle_win32)
+target_link_libraries(orbelle-render PRIVATE render_tool_options orbelle_deep orbelle_win32)
 
 add_test(NAME windows.core_tests COMMAND core_tests)
+add_test(NAME windows.deep_tests COMMAND deep_tests)
+# The tool's logic; the tests that run the tool itself need a POSIX shell and
+# libpng.
+file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS tests/tools/*.cpp)
+list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX "_tool_test\\.cpp$")
+add_executable(tool_tests ${TOOL_TEST_SOURCES})
+target_link_libraries(tool_tests PRIVATE render_tool_options ${GTEST_LIBS})
+add_test(NAME windows.tool_tests COMMAND tool_tests)
 
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/app/*.cpp tests/engine/win32/*.cpp tests/engine/win32/*/*.cpp tests/fractal/win32/*.cpp)
 if(WIN32_TEST_SOURCES)

@@ -76,13 +76,12 @@ render_tool::SampleGrid FillGrid(const render_tool::RenderOptions& options,
 
 // The samples of a view past the precision of doubles, by perturbation
 // against one reference orbit at the view's centre.
-std::optional<render_tool::SampleGrid> RenderDeepSamples(const render_tool::RenderOptions& options,
-                                                         const fractal::RenderParams& params, std::string& error) {
-    const std::optional<fractal::deep::ReferenceOrbit> orbit = render_tool::ComputeDeepReference(
-        options.centerXText, options.centerYText, options.exactHeight, options.iterations, error);
-    if (!orbit) return std::nullopt;
+render_tool::SampleGrid RenderDeepSamples(const render_tool::RenderOptions& options,
+                                          const fractal::RenderParams& params) {
+    const fractal::deep::ReferenceOrbit orbit = render_tool::ComputeDeepReference(
+        options.centerXText, options.centerYText, options.exactHeight, options.iterations);
     fractal::deep::DeepFrame frame;
-    frame.orbit = &*orbit;
+    frame.orbit = &orbit;
     frame.referenceRe = options.centerX;
     frame.referenceIm = options.centerY;
     frame.viewHeight = options.exactHeight;
@@ -117,12 +116,10 @@ std::string RenderPicture(const render_tool::RenderOptions& options, const fract
         RenderFrame(params, WorkerThreads(options), canvas);
         return {};
     }
-    std::string error;
-    std::optional<render_tool::SampleGrid> grid =
-        deep ? RenderDeepSamples(options, params, error) : RenderKernelSamples(options, params);
-    if (!grid) return error;
-    render_tool::ShadeSampleGrid(*grid, options.samplesPerSide, params, canvas);
-    if (!options.countsPath.empty() && !render_tool::WriteSmoothCounts(*grid, options.countsPath)) {
+    const render_tool::SampleGrid grid =
+        deep ? RenderDeepSamples(options, params) : RenderKernelSamples(options, params);
+    render_tool::ShadeSampleGrid(grid, options.samplesPerSide, params, canvas);
+    if (!options.countsPath.empty() && !render_tool::WriteSmoothCounts(grid, options.countsPath)) {
         return "cannot write counts file '" + options.countsPath + "'";
     }
     return {};
@@ -227,10 +224,8 @@ int RunDeepFlight(const render_tool::RenderOptions& options) {
     const render_tool::DeepFlightRun run = DeepFlightRunFor(options);
     std::optional<fractal::deep::ReferenceOrbit> orbit;
     if (render_tool::DeepFlightNeedsOrbit(run)) {
-        std::string error;
         orbit = render_tool::ComputeDeepReference(run.setup.targetRe, run.setup.targetIm, run.setup.depth,
-                                                  run.setup.finalIterations, error);
-        if (!orbit) return Fail(error, kExitFailure);
+                                                  run.setup.finalIterations);
     }
     int exitCode = 0;
     wsse::CatchStopSignals();
