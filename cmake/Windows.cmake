@@ -41,7 +41,7 @@ target_link_libraries(orbelle-render PRIVATE render_tool_options orbelle_deep or
 add_test(NAME windows.core_tests COMMAND core_tests)
 add_test(NAME windows.deep_tests COMMAND deep_tests)
 # The tool's logic; the tests that run the tool itself need a POSIX shell and
-# libpng.
+# libpng, and an end-to-end test renders under wine instead (test_deep_render.sh).
 file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS tests/tools/*.cpp)
 list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX "_tool_test\\.cpp$")
 add_executable(tool_tests ${TOOL_TEST_SOURCES})
@@ -100,6 +100,11 @@ foreach(version "older:1:2:9" "newer:1:10:0" "other_edition:2:0:1")
   list(APPEND E2E_HELPER_ENV "VERSION_MODULE_${upper}=$<TARGET_FILE:version_module_${name}>")
 endforeach()
 
+# The Linux build's render tool, which test_deep_render.sh compares the Windows one with.
+set(ORBELLE_NATIVE_RENDER ${CMAKE_SOURCE_DIR}/build/native/orbelle-render CACHE FILEPATH
+    "The native build's orbelle-render (scripts/build.sh native)")
+list(APPEND E2E_HELPER_ENV "ORBELLE_NATIVE_RENDER=${ORBELLE_NATIVE_RENDER}")
+
 # End-to-end tests: scripts that start Orbelle.scr under wine on the test display.
 file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/test_*.sh)
 foreach(script ${E2E_SCRIPTS})
@@ -109,3 +114,5 @@ foreach(script ${E2E_SCRIPTS})
     ENVIRONMENT "ORBELLE_VERSION=${PROJECT_VERSION};ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh;${E2E_HELPER_ENV}"
     RESOURCE_LOCK display TIMEOUT 300)
 endforeach()
+# Without a native build there is nothing to compare with.
+set_tests_properties(e2e.test_deep_render PROPERTIES SKIP_RETURN_CODE 77)
