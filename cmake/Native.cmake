@@ -6,26 +6,9 @@ add_test(NAME changelog_names_the_version COMMAND bash ${CMAKE_SOURCE_DIR}/tests
 add_test(NAME kernel_avx512_shares_no_code
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fractal/simd/avx512_symbols.sh $<TARGET_OBJECTS:orbelle_core>)
 
-# ---- deep zoom: the reference orbit in MPFR ----------------------------------
-# The perturbation itself is portable core (fractal/deep/); only the reference
-# orbit needs the multiple-precision library, which the native build has.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
-file(GLOB DEEP_SOURCES CONFIGURE_DEPENDS fractal/deep/mpfr/*.cpp)
-add_library(orbelle_deep STATIC ${DEEP_SOURCES})
-target_link_libraries(orbelle_deep PUBLIC orbelle_core PkgConfig::MPFR)
-
-file(GLOB DEEP_TEST_SOURCES CONFIGURE_DEPENDS tests/fractal/deep/*.cpp)
-if(DEEP_TEST_SOURCES)
-  add_executable(deep_tests ${DEEP_TEST_SOURCES})
-  target_link_libraries(deep_tests PRIVATE orbelle_deep ${GTEST_LIBS})
-  gtest_discover_tests(deep_tests DISCOVERY_TIMEOUT 60)
-endif()
+gtest_discover_tests(deep_tests DISCOVERY_TIMEOUT 60)
 
 find_package(PNG REQUIRED)
-# The tool's portable logic, shared by the tool and its tests.
-add_library(render_tool_options STATIC tools/render/render_options.cpp tools/render/flight_timeline.cpp tools/render/deep_flight_path.cpp)
-target_link_libraries(render_tool_options PUBLIC orbelle_core)
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
 list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_win32|render_options|flight_timeline|deep_flight_path)\\.cpp$")
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})

@@ -32,11 +32,21 @@ target_link_options(Orbelle PRIVATE -municode)
 target_link_libraries(Orbelle PRIVATE orbelle_win32)
 
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
-list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "_native\\.cpp$")  # the screen saver's GDI+ writer instead
+# Its _win32 files stand for the _native ones (the screen saver's GDI+ writer
+# instead of libpng, ...); its portable logic is render_tool_options.
+list(FILTER RENDER_TOOL_SOURCES EXCLUDE REGEX "(_native|render_options|flight_timeline|deep_flight_path)\\.cpp$")
 add_executable(orbelle-render ${RENDER_TOOL_SOURCES})
-target_link_libraries(orbelle-render PRIVATE orbelle_win32)
+target_link_libraries(orbelle-render PRIVATE render_tool_options orbelle_deep orbelle_win32)
 
 add_test(NAME windows.core_tests COMMAND core_tests)
+add_test(NAME windows.deep_tests COMMAND deep_tests)
+# The tool's logic; the tests that run the tool itself need a POSIX shell and
+# libpng, and an end-to-end test renders under wine instead (test_deep_render.sh).
+file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS tests/tools/*.cpp)
+list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX "_tool_test\\.cpp$")
+add_executable(tool_tests ${TOOL_TEST_SOURCES})
+target_link_libraries(tool_tests PRIVATE render_tool_options ${GTEST_LIBS})
+add_test(NAME windows.tool_tests COMMAND tool_tests)
 
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/app/*.cpp tests/engine/win32/*.cpp tests/engine/win32/*/*.cpp tests/fractal/win32/*.cpp)
 if(WIN32_TEST_SOURCES)
@@ -90,6 +100,11 @@ foreach(version "older:1:2:9" "newer:1:10:0" "other_edition:2:0:1")
   list(APPEND E2E_HELPER_ENV "VERSION_MODULE_${upper}=$<TARGET_FILE:version_module_${name}>")
 endforeach()
 
+# The Linux build's render tool, which test_deep_render.sh compares the Windows one with.
+set(ORBELLE_NATIVE_RENDER ${CMAKE_SOURCE_DIR}/build/native/orbelle-render CACHE FILEPATH
+    "The native build's orbelle-render (scripts/build.sh native)")
+list(APPEND E2E_HELPER_ENV "ORBELLE_NATIVE_RENDER=${ORBELLE_NATIVE_RENDER}")
+
 # End-to-end tests: scripts that start Orbelle.scr under wine on the test display.
 file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/test_*.sh)
 foreach(script ${E2E_SCRIPTS})
@@ -99,3 +114,5 @@ foreach(script ${E2E_SCRIPTS})
     ENVIRONMENT "ORBELLE_VERSION=${PROJECT_VERSION};ORBELLE_SCR=$<TARGET_FILE:Orbelle>;ORBELLE_RENDER=$<TARGET_FILE:orbelle-render>;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh;${E2E_HELPER_ENV}"
     RESOURCE_LOCK display TIMEOUT 300)
 endforeach()
+# Without a native build there is nothing to compare with.
+set_tests_properties(e2e.test_deep_render PROPERTIES SKIP_RETURN_CODE 77)

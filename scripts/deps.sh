@@ -13,6 +13,7 @@ packages=(
   libpango1.0-dev fonts-noto-cjk tesseract-ocr-kor
   libmpfr-dev
   xscreensaver qemu-user dpkg-dev lintian man-db
+  m4 autoconf automake libtool  # GMP's build for Windows (scripts/mingw-mp.sh)
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 missing=()

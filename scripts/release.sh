@@ -88,8 +88,9 @@ bash "$source/tests/changelog_test.sh" "$source" "$version" ||
 # The source folder is mapped by cmake/Windows.cmake; this maps the build folder, where
 # generated files live, so that neither path of this clone reaches the programs.
 prefix_map="-ffile-prefix-map=$out/windows=build"
+mp_prefix=$("$source/scripts/mingw-mp.sh")
 cmake -S "$source" -B "$out/windows" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64-x86_64.cmake" -DORBELLE_MINGW_MP="$mp_prefix" \
   -DCMAKE_C_FLAGS="$prefix_map" -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
 cmake --build "$out/windows" -j "$(nproc)" --target Orbelle orbelle-render
 
@@ -132,6 +133,7 @@ files=(Orbelle.scr orbelle-render.exe CHANGELOG.md README.txt LICENSE.txt)
   echo "linker: $(x86_64-w64-mingw32-ld --version | head -n1)"
   echo "resource compiler: $(x86_64-w64-mingw32-windres --version | head -n1)"
   echo "cmake: $(cmake --version | head -n1)"
+  echo "GMP, MPFR: $(basename "$mp_prefix")"
   echo "zip: $(zip -v | sed -n 2p)"
   [ -z "$cert" ] || echo "signing: $(osslsigncode --version 2>&1 | head -n1)"
 } >"$out/BUILDINFO.txt"

@@ -1,6 +1,5 @@
 #pragma once
-// The reference orbit of a deep view, where this build of the tool can
-// compute one (the native build, with MPFR).
+// The reference orbit of a deep view, with the precision its depth needs.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +9,8 @@
 namespace render_tool {
 
 // The orbit of re + i im for views down to viewHeight, followed and stopped
-// through `watch`, or nothing with the reason in `error`.
+// through `watch`, or nothing with the reason in `error` (every build has
+// the multiple precision now, so only a stop through `watch` cuts it short).
 std::optional<fractal::deep::ReferenceOrbit> ComputeDeepReference(const std::string& re, const std::string& im,
                                                                   const fractal::deep::FloatExp& viewHeight,
                                                                   int32_t maxIterations, double bailoutRadius,
