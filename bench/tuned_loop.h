@@ -6,8 +6,13 @@
 //
 // What makes it fast, and what the kernel's long run is held against:
 //  - the lanes live in registers while the passes run; a finished lane is
-//    refilled by blending the new sample's values into its lane, and the
-//    vectors leave registers only whole, so no reload ever waits on a
+//    refilled by blending the new sample's values into its lane. Where the
+//    registers hold all the lanes and the step's temporaries (AVX-512's 32),
+//    the refill happens inside the hot loop and the vectors never leave
+//    registers: on the seahorse view about 1.25x as fast as leaving the loop
+//    at each escape. AVX2's 16 do not: there the compiler would keep the
+//    lanes in memory throughout, so an escape leaves the loop instead, and
+//    the vectors go out and back in whole, so no reload ever waits on a
 //    narrower store into them;
 //  - four vectors in flight: the step's chain is about seven cycles long,
 //    and four independent chains keep both widths' units busier than three
@@ -32,7 +37,7 @@ namespace {  // instantiated per file, for the target that file is built for
 
 // Ops: Vec, Mask, kWidth, Set1, Mul, Add, MulAdd, MulSub, Gt (a mask),
 // AnyOf(Mask), Or(Mask, Mask), NoMask(), Bits(Mask), Put(Vec, lane, double).
-template <class Ops, int kVectors>
+template <class Ops, int kVectors, bool kRefillInLoop>
 class TunedLoop {
     using Vec = typename Ops::Vec;
     using Mask = typename Ops::Mask;
@@ -49,10 +54,76 @@ public:
         dx_ = width / sampleCols;
         y_ = params.centerY + params.viewHeight * ((sampleRow + 0.5) / sampleRows - 0.5);
         std::fill(col_, col_ + kLanes, -1);
-        queue_.reserve(static_cast<size_t>(sampleCols));
+        queue_.resize(static_cast<size_t>(std::max(sampleCols, 0)));
     }
 
-    int64_t Run() {
+    int64_t Run() { return kRefillInLoop ? RunWithRefillsInLoop() : RunWithEvents(); }
+
+private:
+    // Refills inside the hot loop: the vectors never leave registers.
+    int64_t RunWithRefillsInLoop() {
+        Vec cx[kVectors], zx[kVectors], zy[kVectors];
+        const Vec nan = Ops::Set1(std::numeric_limits<double>::quiet_NaN());
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            cx[v] = zx[v] = zy[v] = nan;
+            for (int lane = 0; lane < Ops::kWidth; ++lane) RefillLane(v, lane, cx[v], zx[v], zy[v]);
+        }
+        const Vec cy = Ops::Set1(y_), r2 = Ops::Set1(r2_);
+        int64_t limitAt = NextDeadline();
+        for (int64_t pass = 0; active_ > 0; ++pass) {
+            Vec zy2[kVectors];
+            Mask escaped[kVectors];
+            Mask any = Ops::NoMask();
+#pragma GCC unroll 4
+            for (int v = 0; v < kVectors; ++v) {
+                zy2[v] = Ops::Mul(zy[v], zy[v]);
+                escaped[v] = Ops::Gt(Ops::MulAdd(zx[v], zx[v], zy2[v]), r2);
+                any = Ops::Or(any, escaped[v]);
+            }
+            if (Ops::AnyOf(any) || pass == limitAt) [[unlikely]] {
+                pass_ = pass;
+                unsigned ended[kVectors];
+#pragma GCC unroll 4
+                for (int v = 0; v < kVectors; ++v) {
+                    ended[v] = Ops::Bits(escaped[v]);
+                    for (unsigned bits = ended[v]; bits != 0; bits &= bits - 1) {
+                        const int k = Ops::kWidth * v + __builtin_ctz(bits);
+                        Finish(k, static_cast<int32_t>(pass - start_[k]));
+                    }
+                }
+                if (pass == limitAt) EndLanesAtLimit(ended);
+#pragma GCC unroll 4
+                for (int v = 0; v < kVectors; ++v) {
+                    for (unsigned bits = ended[v]; bits != 0; bits &= bits - 1) {
+                        RefillLane(v, __builtin_ctz(bits), cx[v], zx[v], zy[v]);
+                    }
+                }
+                limitAt = NextDeadline();
+                --pass;
+                continue;
+            }
+#pragma GCC unroll 4
+            for (int v = 0; v < kVectors; ++v) {
+                const Vec nextX = Ops::Add(Ops::MulSub(zx[v], zx[v], zy2[v]), cx[v]);
+                zy[v] = Ops::MulAdd(Ops::Add(zy[v], zy[v]), zx[v], cy);
+                zx[v] = nextX;
+            }
+        }
+        return iterations_;
+    }
+
+    [[gnu::always_inline]] inline void RefillLane(int v, int lane, Vec& cx, Vec& zx, Vec& zy) {
+        const double x = Refill(Ops::kWidth * v + lane);
+        const double z = x == x ? 0.0 : x;  // an idle lane is NaN throughout
+        cx = Ops::Put(cx, lane, x);
+        zx = Ops::Put(zx, lane, z);
+        zy = Ops::Put(zy, lane, z);
+    }
+
+    // Events leave the hot loop: its vectors are its own locals, and go
+    // whole in and out of `Lanes` around it.
+    int64_t RunWithEvents() {
         Lanes lanes;
         const Vec nan = Ops::Set1(std::numeric_limits<double>::quiet_NaN());
         unsigned ended[kVectors];
@@ -78,7 +149,6 @@ public:
         }
     }
 
-private:
     // The lanes between runs of the hot loop. Whole vectors go in and out of
     // it, so the loop's loads never wait on a narrower store.
     struct Lanes {
@@ -151,13 +221,13 @@ private:
 
     // The first deadline of a sample still running; stale ones (samples that
     // escaped before it) are dropped on the way.
-    int64_t NextDeadline() {
-        while (head_ < queue_.size() && col_[queue_[head_].lane] != queue_[head_].col) ++head_;
-        return head_ < queue_.size() ? queue_[head_].pass : kNever;
+    [[gnu::always_inline]] inline int64_t NextDeadline() {
+        while (head_ < tail_ && col_[queue_[head_].lane] != queue_[head_].col) ++head_;
+        return head_ < tail_ ? queue_[head_].pass : kNever;
     }
 
     // The samples whose last pass this is reach the limit.
-    void EndLanesAtLimit(unsigned* ended) {
+    [[gnu::always_inline]] inline void EndLanesAtLimit(unsigned* ended) {
         for (int64_t at = NextDeadline(); at == pass_; at = NextDeadline()) {
             const int k = queue_[head_++].lane;
             Finish(k, maxIterations_);
@@ -165,7 +235,7 @@ private:
         }
     }
 
-    void Finish(int k, int32_t i) {
+    [[gnu::always_inline]] inline void Finish(int k, int32_t i) {
         iterations_ += i;
         smooth_[col_[k]] = static_cast<float>(i);
         stripe_[col_[k]] = tia_[col_[k]] = 0.0f;
@@ -176,7 +246,7 @@ private:
     // Lane k takes the next column that the shortcut does not settle, at
     // z = 0 on this pass; returns its real part, or NaN (which never escapes)
     // when the row has none left and the lane idles.
-    double Refill(int k) {
+    [[gnu::always_inline]] inline double Refill(int k) {
         for (; next_ < cols_; ++next_) {
             const double x = x0_ + next_ * dx_;
             const double xq = x - 0.25, q = xq * xq + y_ * y_;
@@ -188,7 +258,7 @@ private:
             col_[k] = next_++;
             ++active_;
             start_[k] = pass_;
-            queue_.push_back({pass_ + maxIterations_, k, col_[k]});
+            queue_[tail_++] = {pass_ + maxIterations_, k, col_[k]};
             return x;
         }
         return std::numeric_limits<double>::quiet_NaN();
@@ -207,7 +277,7 @@ private:
     int32_t col_[kLanes];
     int64_t start_[kLanes] = {};
     std::vector<Deadline> queue_;  // one entry per sample, in the order they start
-    size_t head_ = 0;
+    size_t head_ = 0, tail_ = 0;
 };
 
 }  // namespace

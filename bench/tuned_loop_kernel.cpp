@@ -1,4 +1,5 @@
-// The tuned loop on AVX2: four vectors of four lanes.
+// The tuned loop on AVX2: four vectors of four lanes, leaving the hot loop to
+// refill (sixteen registers do not hold the lanes through an in-loop refill).
 #include "bench/tuned_loop_kernel.h"
 
 #include <immintrin.h>
@@ -34,7 +35,7 @@ struct Avx2Ops {
 
 int64_t TunedLoopSampleRow(const fractal::RenderParams& params, int32_t sampleRow, int32_t sampleCols,
                            int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg) {
-    return TunedLoop<Avx2Ops, 4>(params, sampleRow, sampleCols, sampleRows, smoothIter, stripeAvg, tiaAvg).Run();
+    return TunedLoop<Avx2Ops, 4, false>(params, sampleRow, sampleCols, sampleRows, smoothIter, stripeAvg, tiaAvg).Run();
 }
 
 }  // namespace bench

@@ -1,5 +1,5 @@
 // The tuned loop on AVX-512: four vectors of eight lanes, compares into mask
-// registers. This file alone is built for AVX-512; call it only where the
+// registers, refills inside the hot loop. This file alone is built for AVX-512; call it only where the
 // processor runs it.
 #pragma GCC diagnostic ignored "-Wuninitialized"  // GCC 12's AVX-512 intrinsics, as in the kernel
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -35,7 +35,7 @@ struct Avx512Ops {
 
 int64_t TunedLoopSampleRowAvx512(const fractal::RenderParams& params, int32_t sampleRow, int32_t sampleCols,
                                  int32_t sampleRows, float* smoothIter, float* stripeAvg, float* tiaAvg) {
-    return TunedLoop<Avx512Ops, 4>(params, sampleRow, sampleCols, sampleRows, smoothIter, stripeAvg, tiaAvg)
+    return TunedLoop<Avx512Ops, 4, true>(params, sampleRow, sampleCols, sampleRows, smoothIter, stripeAvg, tiaAvg)
         .Run();
 }
 
