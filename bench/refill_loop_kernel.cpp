@@ -1,4 +1,5 @@
 #include "bench/refill_loop_kernel.h"
+#include "bench/sample_row_geometry.h"
 
 #include <immintrin.h>
 
@@ -24,10 +25,10 @@ public:
                float* smoothIter, float* stripeAvg, float* tiaAvg)
         : cols_(sampleCols), maxIterations_(std::max(params.maxIterations, 1)),
           r2_(params.bailoutRadius * params.bailoutRadius), smooth_(smoothIter), stripe_(stripeAvg), tia_(tiaAvg) {
-        const double width = static_cast<double>(params.aspectRatio) * params.viewHeight;
-        x0_ = params.centerX + width * (0.5 / sampleCols - 0.5);
-        dx_ = width / sampleCols;
-        y_ = params.centerY + params.viewHeight * ((sampleRow + 0.5) / sampleRows - 0.5);
+        const SampleRowGeometry row = RowGeometry(params, sampleRow, sampleCols, sampleRows);
+        x0_ = row.x0;
+        dx_ = row.dx;
+        y_ = row.y;
         std::fill(col_, col_ + kLanes, -1);
     }
 

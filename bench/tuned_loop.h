@@ -30,6 +30,7 @@
 #include <limits>
 #include <vector>
 
+#include "bench/sample_row_geometry.h"
 #include "fractal/frame/render_params.h"
 
 namespace bench {
@@ -49,10 +50,10 @@ public:
               float* smoothIter, float* stripeAvg, float* tiaAvg)
         : cols_(sampleCols), maxIterations_(std::max(params.maxIterations, 1)),
           r2_(params.bailoutRadius * params.bailoutRadius), smooth_(smoothIter), stripe_(stripeAvg), tia_(tiaAvg) {
-        const double width = static_cast<double>(params.aspectRatio) * params.viewHeight;
-        x0_ = params.centerX + width * (0.5 / sampleCols - 0.5);
-        dx_ = width / sampleCols;
-        y_ = params.centerY + params.viewHeight * ((sampleRow + 0.5) / sampleRows - 0.5);
+        const SampleRowGeometry row = RowGeometry(params, sampleRow, sampleCols, sampleRows);
+        x0_ = row.x0;
+        dx_ = row.dx;
+        y_ = row.y;
         std::fill(col_, col_ + kLanes, -1);
         queue_.resize(static_cast<size_t>(std::max(sampleCols, 0)));
     }
@@ -60,6 +61,29 @@ public:
     int64_t Run() { return kRefillInLoop ? RunWithRefillsInLoop() : RunWithEvents(); }
 
 private:
+    // One pass's escape tests of all vectors, with zy^2 kept for the step;
+    // true when some lane escaped.
+    [[gnu::always_inline]] static bool TestEscapes(const Vec* zx, const Vec* zy, Vec* zy2, Mask* escaped, Vec r2) {
+        Mask any = Ops::NoMask();
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            zy2[v] = Ops::Mul(zy[v], zy[v]);
+            escaped[v] = Ops::Gt(Ops::MulAdd(zx[v], zx[v], zy2[v]), r2);
+            any = Ops::Or(any, escaped[v]);
+        }
+        return Ops::AnyOf(any);
+    }
+
+    // z <- z^2 + c for all vectors, with the kernel's rounding.
+    [[gnu::always_inline]] static void Step(Vec* zx, Vec* zy, const Vec* zy2, const Vec* cx, Vec cy) {
+#pragma GCC unroll 4
+        for (int v = 0; v < kVectors; ++v) {
+            const Vec nextX = Ops::Add(Ops::MulSub(zx[v], zx[v], zy2[v]), cx[v]);
+            zy[v] = Ops::MulAdd(Ops::Add(zy[v], zy[v]), zx[v], cy);
+            zx[v] = nextX;
+        }
+    }
+
     // Refills inside the hot loop: the vectors never leave registers.
     int64_t RunWithRefillsInLoop() {
         Vec cx[kVectors], zx[kVectors], zy[kVectors];
@@ -74,14 +98,8 @@ private:
         for (int64_t pass = 0; active_ > 0; ++pass) {
             Vec zy2[kVectors];
             Mask escaped[kVectors];
-            Mask any = Ops::NoMask();
-#pragma GCC unroll 4
-            for (int v = 0; v < kVectors; ++v) {
-                zy2[v] = Ops::Mul(zy[v], zy[v]);
-                escaped[v] = Ops::Gt(Ops::MulAdd(zx[v], zx[v], zy2[v]), r2);
-                any = Ops::Or(any, escaped[v]);
-            }
-            if (Ops::AnyOf(any) || pass == limitAt) [[unlikely]] {
+            const bool any = TestEscapes(zx, zy, zy2, escaped, r2);
+            if (any || pass == limitAt) [[unlikely]] {
                 pass_ = pass;
                 unsigned ended[kVectors];
 #pragma GCC unroll 4
@@ -103,12 +121,7 @@ private:
                 --pass;
                 continue;
             }
-#pragma GCC unroll 4
-            for (int v = 0; v < kVectors; ++v) {
-                const Vec nextX = Ops::Add(Ops::MulSub(zx[v], zx[v], zy2[v]), cx[v]);
-                zy[v] = Ops::MulAdd(Ops::Add(zy[v], zy[v]), zx[v], cy);
-                zx[v] = nextX;
-            }
+            Step(zx, zy, zy2, cx, cy);
         }
         return iterations_;
     }
@@ -170,20 +183,9 @@ private:
         const Vec cy = Ops::Set1(y_), r2 = Ops::Set1(r2_);
         for (;; ++pass) {
             Vec zy2[kVectors];
-            Mask any = Ops::NoMask();
-#pragma GCC unroll 4
-            for (int v = 0; v < kVectors; ++v) {
-                zy2[v] = Ops::Mul(zy[v], zy[v]);
-                escaped[v] = Ops::Gt(Ops::MulAdd(zx[v], zx[v], zy2[v]), r2);
-                any = Ops::Or(any, escaped[v]);
-            }
-            if (Ops::AnyOf(any) || pass == limitAt) break;
-#pragma GCC unroll 4
-            for (int v = 0; v < kVectors; ++v) {
-                const Vec nextX = Ops::Add(Ops::MulSub(zx[v], zx[v], zy2[v]), cx[v]);
-                zy[v] = Ops::MulAdd(Ops::Add(zy[v], zy[v]), zx[v], cy);
-                zx[v] = nextX;
-            }
+            const bool any = TestEscapes(zx, zy, zy2, escaped, r2);
+            if (any || pass == limitAt) break;
+            Step(zx, zy, zy2, cx, cy);
         }
 #pragma GCC unroll 4
         for (int v = 0; v < kVectors; ++v) {
