@@ -138,12 +138,12 @@ int ComputeReference(const render_tool::ReferenceTask& task, std::optional<fract
         return Fail(std::string("cannot compute the reference orbit: ") + e.what(), kExitFailure);
     }
     switch (result.end) {
-    case render_tool::ReferenceEnd::Computed: orbit = std::move(result.orbit); return 0;
     case render_tool::ReferenceEnd::TooLarge: return Fail(result.error + " (see --iterations)", kExitUsage);
     case render_tool::ReferenceEnd::Interrupted: return Fail(result.error, kExitInterrupted);
-    case render_tool::ReferenceEnd::Failed: break;
+    case render_tool::ReferenceEnd::Computed: break;
     }
-    return Fail(result.error, kExitFailure);
+    orbit = std::move(result.orbit);
+    return 0;
 }
 
 int Render(const render_tool::RenderOptions& options) {

@@ -6,7 +6,6 @@
 #include "engine/run/stop_signal.h"
 #include "fractal/deep/reference_memory.h"
 #include "tools/render/available_memory.h"
-#include "tools/render/deep_orbit.h"
 #include "tools/render/progress_meter.h"
 
 namespace render_tool {
@@ -36,12 +35,12 @@ ReferenceResult RunReferenceTask(const ReferenceTask& task, std::FILE* progressS
         return Ended(ReferenceEnd::TooLarge, std::move(shortfall));
     }
     fractal::deep::OrbitWatch watch;
-    std::string error;
     ProgressMeter progress(task.maxIterations, progressStream, ProgressMeter::Clock::now(), "reference orbit",
                            "iterations");
-    std::future<std::optional<fractal::deep::ReferenceOrbit>> orbit = std::async(std::launch::async, [&] {
-        return ComputeDeepReference(task.re, task.im, task.viewHeight, task.maxIterations, task.bailoutRadius, watch,
-                                    error);
+    std::future<fractal::deep::ReferenceOrbit> orbit = std::async(std::launch::async, [&] {
+        return fractal::deep::ComputeReferenceOrbit(task.re, task.im,
+                                                    fractal::deep::ReferencePrecisionBits(task.viewHeight),
+                                                    task.maxIterations, task.bailoutRadius, &watch);
     });
     while (orbit.wait_for(kPollInterval) != std::future_status::ready) {
         if (wsse::StopRequested()) watch.stop.store(true);
@@ -51,7 +50,6 @@ ReferenceResult RunReferenceTask(const ReferenceTask& task, std::FILE* progressS
     result.orbit = orbit.get();
     progress.Finish(ProgressMeter::Clock::now(), watch.iterationsDone.load());
     if (watch.stop.load()) return Ended(ReferenceEnd::Interrupted, "interrupted while computing the reference orbit");
-    if (!result.orbit) return Ended(ReferenceEnd::Failed, error);
     result.end = ReferenceEnd::Computed;
     return result;
 }

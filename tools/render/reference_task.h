@@ -23,11 +23,10 @@ enum class ReferenceEnd {
     Computed,
     TooLarge,     // the orbit and its table need more memory than is free
     Interrupted,  // the stop signal arrived
-    Failed,       // this build cannot compute one
 };
 
 struct ReferenceResult {
-    ReferenceEnd end = ReferenceEnd::Failed;
+    ReferenceEnd end = ReferenceEnd::Computed;
     std::optional<fractal::deep::ReferenceOrbit> orbit;  // when Computed
     std::string error;                                   // otherwise, why not
 };
