@@ -109,9 +109,6 @@ bool EscapesFire(const Lanes<V, kSum>& r, typename V::Vec* zy2, typename V::Vec*
     return V::AnyNegative(fired);
 }
 
-// A pass on the periodicity stride (see kPeriodStride).
-inline bool OnPeriodStride(int64_t pass) { return pass % kPeriodStride == 0; }
-
 // The term of the sum the style shows, for vector v; nothing for the other
 // styles. The TIA term needs |z| of the previous iterate: the square root
 // taken one step ago. The other sum stays 0.

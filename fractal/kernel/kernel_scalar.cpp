@@ -63,7 +63,7 @@ int32_t IterateOrbit(const SampleRowSetup& s, int32_t col, const SampleOutputs& 
         const double p = SquaredModulus<Scalar>(zx, zy);
         // Past the opening, the test and the references are on every
         // kPeriodStride-th iteration only (see kernel_shared.h).
-        const bool onStride = i < kPeriodStart || i % kPeriodStride == 0;
+        const bool onStride = i < kPeriodStart || OnPeriodStride(i);
         if (i >= kPeriodStart && onStride) {
             if (ClosesOrbit<Scalar>(zx, zy, refX, refY)) {
                 out.WriteInside(col, s.maxIterations, sums.stripe, sums.tia, i);

@@ -50,6 +50,9 @@ constexpr int32_t kPeriodStart = 32;
 // whose orbit has come back to where it was.
 constexpr int32_t kPeriodStride = 8;
 
+// A pass (scalar: an iteration) on the periodicity stride.
+inline bool OnPeriodStride(int64_t pass) { return pass % kPeriodStride == 0; }
+
 SampleRowSetup MakeSampleRowSetup(const RenderParams& params, int32_t sampleRow,
                                   int32_t sampleCols, int32_t sampleRows);
 
