@@ -22,6 +22,8 @@ using fractal::deep::PerturbationRenderer;
 
 constexpr int32_t kRowStep = 64;
 constexpr int32_t kColStep = 16;  // for single samples, which have no row of their own
+// The views' bailout radius, as the renderer takes it.
+const double kBailout = fractal::RenderParams{}.bailoutRadius;
 
 // A minibrot of period 136 near c = i, a hundredth of the view across.
 constexpr const char* kDeepRe =
@@ -62,7 +64,7 @@ void BM_DeepApproximationAgainstSingleSteps(benchmark::State& state) {
     const FloatExp height = *fractal::deep::ParseDecimal("1e-100");
     constexpr int32_t kIterations = 100000;
     const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
-        kDeepRe, kDeepIm, fractal::deep::ReferencePrecisionBits(height), kIterations, 256.0);
+        kDeepRe, kDeepIm, fractal::deep::ReferencePrecisionBits(height), kIterations, kBailout);
     DeepFrame frame = FrameOf(orbit, 0.0, 1.0, height, kIterations);
     RowsRun approximated, single;
     for (auto _ : state) {
@@ -89,7 +91,7 @@ RowsRun RunSingleSteps(const fractal::deep::ReferenceOrbit& orbit, const FloatEx
             const FloatExp re = width * ((col + 0.5) / bench::kSampleCols - 0.5);
             const FloatExp im = height * ((row + 0.5) / bench::kSampleRows - 0.5);
             const Complex<T> c{T(re.ToDouble()), T(im.ToDouble())};
-            run.steps += fractal::deep::IteratePerturbed<T>(orbit, nullptr, c, maxIterations, 256.0 * 256.0, sums).steps;
+            run.steps += fractal::deep::IteratePerturbed<T>(orbit, nullptr, c, maxIterations, kBailout * kBailout, sums).steps;
         }
     }
     run.seconds = bench::ThreadSeconds() - start;
@@ -102,7 +104,7 @@ void BM_FloatExpAgainstDoubleSteps(benchmark::State& state) {
     const FloatExp height = *fractal::deep::ParseDecimal("1e-100");
     constexpr int32_t kIterations = 20000;
     const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
-        kDeepRe, kDeepIm, fractal::deep::ReferencePrecisionBits(height), kIterations, 256.0);
+        kDeepRe, kDeepIm, fractal::deep::ReferencePrecisionBits(height), kIterations, kBailout);
     RowsRun floatExp, plain;
     for (auto _ : state) {
         floatExp = RunSingleSteps<FloatExp>(orbit, height, kIterations);
@@ -123,7 +125,7 @@ void BM_PerturbationAgainstKernel(benchmark::State& state) {
     const FloatExp height(view.height);
     const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         "-0.743643887037151", "0.131825904205312", fractal::deep::ReferencePrecisionBits(height),
-        view.maxIterations, 256.0);
+        view.maxIterations, kBailout);
     DeepFrame frame = FrameOf(orbit, view.x, view.y, height, view.maxIterations);
     frame.useApproximation = false;
     std::vector<float> smooth(bench::kSampleCols), stripe(bench::kSampleCols), tia(bench::kSampleCols);
