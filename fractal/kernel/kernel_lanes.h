@@ -13,19 +13,19 @@ namespace fractal::kernel {
 namespace {  // instantiated per file, for the target that file is built for
 
 // Vectors in flight: enough independent chains to cover the step's latency.
-// AVX2 without orbit sums runs four: with the periodicity test off most
-// passes, a fourth chain pays for the state it keeps in memory (the deep and
-// interior views about 1.17x, the seahorse 1.08x against three). The stripe
-// sum on AVX2 runs two: with its terms, three vectors' state leaves too few
-// of the sixteen registers, and the loop spends more on the stack than the
-// third chain saves. AVX-512 stays at three: the stages keep one bit a lane
-// of all vectors in 32-bit masks, and four would need 32 lanes of them.
+// Without orbit sums both widths run four: with the periodicity test off most
+// passes, a fourth chain pays for itself (AVX2, which keeps some state in
+// memory: the deep and interior views about 1.17x, the seahorse 1.08x
+// against three; AVX-512, whose 32 registers hold it all: the deep view
+// about 1.16x, the seahorse 1.04x). Four vectors of eight lanes are the 32
+// lanes that the stages' 32-bit lane masks hold (see FirstLanes). The
+// stripe sum on AVX2 runs two: with its terms, three vectors' state leaves
+// too few of the sixteen registers, and the loop spends more on the stack
+// than the third chain saves. The sums otherwise run three.
 template <class V, OrbitSum kSum>
 constexpr int VectorsInFlight() {
-    if constexpr (V::kWidth == 4) {
-        return kSum == OrbitSum::Stripe ? 2 : kSum == OrbitSum::None ? 4 : 3;
-    }
-    return 3;
+    if constexpr (kSum == OrbitSum::None) return 4;
+    return V::kWidth == 4 && kSum == OrbitSum::Stripe ? 2 : 3;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -57,7 +57,7 @@ public:
         for (int v = 0; v < kVectors; ++v) stillRunning |= V::Bits(running[v]) << (V::kWidth * v);
         WriteEscapes(e, cols, count, stillRunning);
         if (stillRunning == 0) return 0;
-        const bool lockstep = stillRunning == (1u << kLanes) - 1 && setup_.maxIterations > kPeriodStart;
+        const bool lockstep = stillRunning == FirstLanes(kLanes) && setup_.maxIterations > kPeriodStart;
         const int32_t i = lockstep ? RunLockstep<V, kSum>(g, setup_, nearSquared_) : length;
         return KeepSurvivors(g, cols, stillRunning, i, survivors);
     }
@@ -81,7 +81,7 @@ private:
     void Start(Lanes<V, kSum>& g, Escape& e, Mask* running, const int32_t* cols, int count) const {
         const Vec zero = V::Zero();
         for (int v = 0; v < kVectors; ++v) {
-            running[v] = V::FromBits(((1u << count) - 1) >> (V::kWidth * v) & V::kAllLanes);
+            running[v] = V::FromBits(FirstLanes(count) >> (V::kWidth * v) & V::kAllLanes);
             // The columns past `count` are whatever the queue holds there
             // (it is padded for this read); their real parts are cleared.
             g.cx[v] = V::ZeroUnless(running[v], SampleX<V>(setup_, V::LoadColumns(cols + V::kWidth * v)));
@@ -126,7 +126,7 @@ private:
     // neighbouring columns that all escaped (most blocks of a wide view)
     // stores its averages straight to the row.
     void WriteEscapes(const Escape& e, const int32_t* cols, int count, unsigned stillRunning) {
-        const unsigned all = (1u << count) - 1;
+        const unsigned all = FirstLanes(count);
         const unsigned escaped = all & ~stillRunning;
         if (escaped == 0) return;
         const SampleOutputs& out = finished_.Outputs();

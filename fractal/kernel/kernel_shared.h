@@ -50,6 +50,9 @@ constexpr int32_t kPeriodStart = 32;
 // whose orbit has come back to where it was.
 constexpr int32_t kPeriodStride = 8;
 
+// The bit mask of lanes 0..count-1, for up to 32 lanes.
+constexpr unsigned FirstLanes(int count) { return count >= 32 ? ~0u : (1u << count) - 1; }
+
 // A pass (scalar: an iteration) on the periodicity stride.
 inline bool OnPeriodStride(int64_t pass) { return pass % kPeriodStride == 0; }
 
