@@ -8,11 +8,16 @@
 // the reference again at m = 0 when the full value comes closer to 0 than z
 // itself, or when the reference has no further iterate: that keeps the delta
 // small against the orbit, so no sample glitches. Where the table allows, a
-// linear approximation takes many steps at once.
+// linear approximation takes many steps at once. Alongside, the orbit's
+// derivative (orbit_derivative.h) stops a sample once its orbit is drawn
+// into an attracting cycle: it is inside, painted as one that reaches the
+// limit.
+#include <cmath>
 #include <cstdint>
 
 #include "fractal/deep/bla_table.h"
 #include "fractal/deep/deep_complex.h"
+#include "fractal/deep/orbit_derivative.h"
 #include "fractal/deep/reference_orbit.h"
 
 namespace fractal::deep {
@@ -20,6 +25,7 @@ namespace fractal::deep {
 // How a sample's orbit ended, with the iterate the kernel would judge it by.
 struct SampleEnd {
     int32_t iterations = 0;  // the escape index, or maxIterations for a sample inside
+    int32_t stoppedAt = 0;   // where the orbit was found attracted, or 0
     double modulusSquared = 0.0;
     bool inside = false;
     int64_t steps = 0;       // approximation steps and single steps taken, for benchmarks
@@ -40,6 +46,8 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
     Complex<T> z{T(0.0), T(0.0)};
     int32_t m = 0;
     SampleEnd end;
+    OrbitDerivative derivative;  // dz(n)/dz(1): from n = 1 on, after the step from z(0) = 0
+    double fullRe = 0.0, fullIm = 0.0;  // the full iterate n
     // The kernel's order: iterate n is judged, then stepped; z(maxIterations)
     // is never judged. z(0) = 0 neither escapes nor adds a term worth
     // skipping, but the sums count it.
@@ -54,7 +62,17 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
         }
         if (step != nullptr) {
             z = step->a * z + step->b * c;
+            derivative.Approximated(step->a);
         } else {
+            if (n > 0) {
+                // The full iterate in doubles, unless it is so close to 0 that
+                // they would round it (a deep view's orbit near its period).
+                if (std::fabs(fullRe) + std::fabs(fullIm) > 0x1p-900) {
+                    derivative.StepFrom(Complex<double>{fullRe, fullIm});
+                } else {
+                    derivative.StepFrom(Complex<T>{T(orbit.re[m]) + z.re, T(orbit.im[m]) + z.im});
+                }
+            }
             // 2 Z z + z^2 + c = (2 Z + z) z + c.
             const Complex<T> twoZPlusZ{T(2.0 * orbit.re[m]) + z.re, T(2.0 * orbit.im[m]) + z.im};
             z = twoZPlusZ * z + c;
@@ -64,7 +82,8 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
         n += stepLength;
         if (n >= maxIterations) break;
         const double zRe = ToDouble(z.re), zIm = ToDouble(z.im);
-        const double fullRe = orbit.re[m] + zRe, fullIm = orbit.im[m] + zIm;
+        fullRe = orbit.re[m] + zRe;
+        fullIm = orbit.im[m] + zIm;
         const double p = fullRe * fullRe + fullIm * fullIm;
         if (p > bailoutSquared) {
             end.iterations = n;
@@ -72,6 +91,10 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
             return end;
         }
         sums.Add(fullRe, fullIm, p);
+        if (derivative.ShowsAttraction()) {
+            end.stoppedAt = n;
+            break;
+        }
         if (m == length || p < zRe * zRe + zIm * zIm) {
             z = {T(fullRe), T(fullIm)};
             m = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fractal/deep/orbit_derivative.h"
 #include "fractal/kernel/orbit_math.h"
 #include "fractal/simd/simd_avx2.h"
 #include "fractal/simd/simd_scalar.h"
@@ -25,8 +26,17 @@ Mask IndexEquals(__m256i index, int64_t value) {
 
 // The state of the four lanes: the registers of the loop, and the columns
 // and sums that change only when a lane takes a new sample.
+//
+// Each lane also carries its orbit's derivative dz(n)/dz(1) (see
+// orbit_derivative.h) in plain doubles, with the full iterate it steps from.
+// Doubles suffice here: these rows run only where the view's deltas are
+// doubles, and a product that overflows to infinity (a long escaping orbit)
+// or to NaN never shows attraction, so an overflow can only keep a sample
+// running, never stop one. A new sample's "previous iterate" is 1/2, so its
+// first step (from z(0) = 0, which is not a factor) multiplies by 1.
 struct Lanes {
     Vec zr = V::Zero(), zi = V::Zero(), cr = V::Zero(), ci = V::Zero();
+    Vec dr = V::Zero(), di = V::Zero(), fromRe = V::Zero(), fromIm = V::Zero();
     __m256i m = _mm256_setzero_si256(), n = _mm256_setzero_si256();
     Vec stripe = V::Zero(), tia = V::Zero();
     V::Floats prevModulus = V::FloatSet1(0.0f), cAbs = V::FloatSet1(0.0f);
@@ -64,6 +74,10 @@ void StartSample(Lanes& lanes, int lane, int32_t col, const LaneRow& row) {
     const double tia = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0f, 0.0f, cAbs) : 0.0;
     lanes.zr = V::ZeroWhere(at, lanes.zr);
     lanes.zi = V::ZeroWhere(at, lanes.zi);
+    lanes.dr = V::Select(at, V::Set1(1.0), lanes.dr);
+    lanes.di = V::ZeroWhere(at, lanes.di);
+    lanes.fromRe = V::Select(at, V::Set1(0.5), lanes.fromRe);
+    lanes.fromIm = V::ZeroWhere(at, lanes.fromIm);
     lanes.m = _mm256_andnot_si256(atIndex, lanes.m);
     lanes.n = _mm256_andnot_si256(atIndex, lanes.n);
     lanes.cr = V::Select(at, V::Set1(cr), lanes.cr);
@@ -81,6 +95,7 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
     const ReferenceOrbit& orbit = *row.orbit;
     const int64_t length = orbit.Length();
     const Vec two = V::Set1(2.0), bailout = V::Set1(row.bailoutSquared);
+    const Vec attracted = V::Set1(OrbitDerivative::kAttractedNormSquared);
     const bool stripe = row.sum == kernel::OrbitSum::Stripe, tiaStyle = row.sum == kernel::OrbitSum::Tia;
     Lanes lanes;
     int32_t nextCol = 0;
@@ -96,6 +111,11 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         const Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
         lanes.zr = zr;
         lanes.zi = zi;
+        // D <- 2 z D for the full iterate z the step went from.
+        const Vec fr = V::Mul(two, lanes.fromRe), fi = V::Mul(two, lanes.fromIm);
+        const Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
+        lanes.di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
+        lanes.dr = dr;
         const __m256i one = _mm256_set1_epi64x(1);
         lanes.m = _mm256_add_epi64(lanes.m, one);
         lanes.n = _mm256_add_epi64(lanes.n, one);
@@ -105,7 +125,9 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         const Vec p = V::Add(V::Mul(fullRe, fullRe), V::Mul(fullIm, fullIm));
         const Mask limit = IndexEquals(lanes.n, row.maxIterations);
         const Mask escaped = V::AndNot(limit, V::Gt(p, bailout));
-        const Mask finished = V::And(lanes.active, V::Or(limit, escaped));
+        const Vec dNorm = V::Add(V::Mul(lanes.dr, lanes.dr), V::Mul(lanes.di, lanes.di));
+        const Mask inside = V::Or(limit, V::AndNot(escaped, V::Lt(dNorm, attracted)));
+        const Mask finished = V::And(lanes.active, V::Or(inside, escaped));
         const Mask going = V::AndNot(finished, lanes.active);
         if (stripe) {
             lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTermOfAnyP<V>(fullRe, fullIm, p)));
@@ -120,6 +142,8 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         const Mask rebase = V::And(going, V::Or(IndexEquals(lanes.m, length), V::Lt(p, zNorm)));
         lanes.zr = V::Select(rebase, fullRe, lanes.zr);
         lanes.zi = V::Select(rebase, fullIm, lanes.zi);
+        lanes.fromRe = fullRe;
+        lanes.fromIm = fullIm;
         // Lanes without a sample stay at index 0, so their gathers stay in the orbit.
         lanes.m = _mm256_and_si256(_mm256_andnot_si256(_mm256_castpd_si256(rebase), lanes.m),
                                    _mm256_castpd_si256(going));

@@ -141,6 +141,32 @@ INSTANTIATE_TEST_SUITE_P(Views, DeepAgainstBruteForce, testing::ValuesIn(Cases()
                              return name;
                          });
 
+// Samples inside the minibrot that fills the view stop once their orbits
+// are drawn into its cycle, long before the limit (the comparison with the
+// brute force above holds every escaping sample to its escape index, so none
+// of those stops). Those near the minibrot's edge converge slowly, so at
+// this limit only most of them stop before half of it.
+TEST(PerturbationRenderer, InsideSamplesStopOnceTheirOrbitsAreAttracted) {
+    const DeepCase c = Cases()[1];
+    const FloatExp height = *ParseDecimal(c.height);
+    const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+        c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
+    for (bool approximate : {true, false}) {
+        SCOPED_TRACE(approximate ? "approximated steps" : "single steps");
+        const PerturbationRenderer renderer(FrameOf(c, orbit, height, approximate), c.cols, c.rows);
+        int32_t inside = 0, stoppedEarly = 0;
+        for (int32_t row = 0; row < c.rows; ++row) {
+            for (int32_t col = 0; col < c.cols; ++col) {
+                const SampleEnd end = renderer.IterateSample(col, row);
+                inside += end.inside;
+                stoppedEarly += end.inside && end.stoppedAt > 0 && end.stoppedAt < c.maxIterations / 2;
+            }
+        }
+        EXPECT_GT(inside, c.cols * c.rows / 20);
+        EXPECT_GE(stoppedEarly, inside * 3 / 4);
+    }
+}
+
 // The approximation only skips steps: in every style, the outputs are those
 // of single perturbation steps but for a rounding in a thousandth of the
 // samples, and inside samples stay inside.

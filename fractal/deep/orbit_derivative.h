@@ -1,0 +1,103 @@
+#pragma once
+// The derivative of a sample's full orbit by its first iterate, dz(n)/dz(1):
+// the product of 2 z(k) over the iterates stepped so far. An orbit drawn into
+// an attracting cycle (a sample inside a minibrot) multiplies it by the
+// cycle's multiplier, of modulus below 1, once a period, so it falls towards
+// 0; an escaping orbit's grows, period after period. Once it has fallen far
+// below 1 the orbit is caught: the sample is inside and need not run on to
+// the limit, which on a view where a minibrot fills the frame is where
+// nearly all the steps went.
+//
+// Kept as a double mantissa and a power-of-two exponent: within a period of
+// a deep minibrot the product is as large as the zoom is deep, and over a
+// long escaping orbit it would overflow a double.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "fractal/deep/deep_complex.h"
+#include "fractal/deep/float_exp.h"
+
+namespace fractal::deep {
+
+class OrbitDerivative {
+public:
+    // |dz(n)/dz(1)|^2 below this: the orbit is attracted. An escaping orbit
+    // dips only where it passes close to 0, by about the modulus of the
+    // multiplier that the cycle there would have, which is near 1 or more
+    // outside a minibrot; 2^-40 leaves a margin of many orders below that,
+    // and an attracted orbit still gets there within a few dozen periods
+    // unless it lies on the very edge of its minibrot.
+    static constexpr double kAttractedNormSquared = 0x1p-40;
+
+    // One perturbation step from the full iterate z: times 2 z.
+    void StepFrom(const Complex<double>& z) { Multiply(2.0 * z.re, 2.0 * z.im, 0); }
+    void StepFrom(const Complex<FloatExp>& z) { Approximated({z.re * 2.0, z.im * 2.0}); }
+
+    // An approximated step: times its A, the derivative over its iterations.
+    void Approximated(const Complex<double>& a) { Multiply(a.re, a.im, 0); }
+    void Approximated(const Complex<FloatExp>& a) {
+        if (a.re.IsZero() && a.im.IsZero()) {
+            *this = Zero();
+            return;
+        }
+        // Both parts to the larger one's exponent; a part more than a double's
+        // range below it is 0 beside it.
+        const int64_t top = std::max(ExponentOf(a.re), ExponentOf(a.im));
+        Multiply(MantissaAt(a.re, top), MantissaAt(a.im, top), top);
+    }
+
+    bool ShowsAttraction() const {
+        const double norm = re_ * re_ + im_ * im_;
+        if (exponent_ == 0) return norm < kAttractedNormSquared;
+        if (exponent_ > 300) return false;
+        if (exponent_ < -500) return true;  // the mantissa is at most 2^256
+        return norm * FloatExp(1.0, 2 * exponent_).ToDouble() < kAttractedNormSquared;
+    }
+
+private:
+    static OrbitDerivative Zero() {
+        OrbitDerivative zero;
+        zero.re_ = 0.0;
+        return zero;
+    }
+
+    static constexpr double kLarge = 0x1p256, kSmall = 0x1p-256;
+
+    void Multiply(double re, double im, int64_t exponent) {
+        const double nextRe = re_ * re - im_ * im;
+        im_ = re_ * im + im_ * re;
+        re_ = nextRe;
+        exponent_ += exponent;
+        const double size = std::fabs(re_) + std::fabs(im_);
+        if (size > kLarge || size < kSmall) Rescale(size);
+    }
+
+    // Out of the hot path: brings the mantissa back near 1 by a whole power
+    // of two. A product that became exactly 0 (an iterate exactly at 0, the
+    // nucleus itself) stays 0, which is attracted.
+    [[gnu::noinline, gnu::cold]] void Rescale(double size) {
+        if (size == 0.0 || !std::isfinite(size)) return;
+        int shift = 0;
+        std::frexp(size, &shift);
+        re_ = std::ldexp(re_, -shift);
+        im_ = std::ldexp(im_, -shift);
+        exponent_ += shift;
+    }
+
+    // A zero part has no exponent of its own: the other one decides.
+    static int64_t ExponentOf(const FloatExp& x) {
+        return x.IsZero() ? std::numeric_limits<int64_t>::min() : x.Exponent();
+    }
+    static double MantissaAt(const FloatExp& x, int64_t exponent) {
+        const int64_t below = x.Exponent() - exponent;
+        if (x.IsZero() || below < -1000) return 0.0;
+        return x.Mantissa() * FloatExp(1.0, below).ToDouble();
+    }
+
+    double re_ = 1.0, im_ = 0.0;
+    int64_t exponent_ = 0;  // the value is (re_ + i im_) 2^exponent_
+};
+
+}  // namespace fractal::deep
