@@ -21,7 +21,8 @@ namespace fractal::deep {
 template <class T>
 struct BlaStep {
     Complex<T> a, b;
-    T radiusSquared;  // valid while |z|^2 is below it
+    T radius;      // valid while |z| is below it
+    T radiusNorm;  // the same as ScaledNorm compares: ScaledSquare(radius)
 };
 
 template <class T>
@@ -42,18 +43,18 @@ public:
     }
 
     // The longest step from reference index m (1 and up) that is valid at
-    // |z|^2 = zNormSquared and runs at most `room` iterations; null if none.
+    // zNorm = ScaledNorm(z) and runs at most `room` iterations; null if none.
     // Steps at level k start where (m - 1) is a multiple of 2^k. A step's
     // radius is at most that of its first half (or that of the step it
     // carries up) and its length at least as long, so a step valid at level k
     // is valid at every level below: the longest is found by bisection.
-    const BlaStep<T>* Find(int32_t m, const T& zNormSquared, int64_t room, int32_t& length) const {
+    const BlaStep<T>* Find(int32_t m, const T& zNorm, int64_t room, int32_t& length) const {
         const uint32_t offset = static_cast<uint32_t>(m - 1);
         const int32_t top = static_cast<int32_t>(levels_.size()) - 1;
         const auto valid = [&](int32_t level) {
             const std::size_t j = offset >> level;
             return j < levels_[level].size() && StepLength(offset, level) <= room &&
-                   zNormSquared < levels_[level][j].radiusSquared;
+                   zNorm < levels_[level][j].radiusNorm;
         };
         int32_t low = -1;  // the longest level known valid
         int32_t high = offset == 0 ? top : std::min<int32_t>(std::countr_zero(offset), top);  // the longest to try
@@ -83,10 +84,10 @@ private:
         std::vector<BlaStep<T>> steps;
         for (int32_t m = 1; m < orbit.Length(); ++m) {
             const Complex<T> a{T(2.0 * orbit.re[m]), T(2.0 * orbit.im[m])};
-            const T radius = T(kEpsilon) * Sqrt(a.NormSquared());
-            steps.push_back({a, {T(1.0), T(0.0)}, radius * radius});
+            const T radius = T(kEpsilon) * Modulus(a);
+            steps.push_back({a, {T(1.0), T(0.0)}, radius, ScaledSquare(radius)});
         }
-        if (steps.empty()) steps.push_back({{T(0.0), T(0.0)}, {T(1.0), T(0.0)}, T(0.0)});
+        if (steps.empty()) steps.push_back({{T(0.0), T(0.0)}, {T(1.0), T(0.0)}, T(0.0), T(0.0)});
         levels_.push_back(std::move(steps));
     }
 
@@ -99,12 +100,12 @@ private:
         for (std::size_t j = 0; j + 1 < below.size(); j += 2) {
             const BlaStep<T>& x = below[j];
             const BlaStep<T>& y = below[j + 1];
-            BlaStep<T> step{y.a * x.a, y.a * x.b + y.b, T(0.0)};
-            const T slack = Sqrt(y.radiusSquared) - Sqrt(x.b.NormSquared()) * cMax;
-            const T ax = Sqrt(x.a.NormSquared());
-            if (slack > T(0.0) && ax > T(0.0)) {
-                const T radius = Min(Sqrt(x.radiusSquared), slack / ax);
-                step.radiusSquared = IsUsable(step) ? radius * radius : T(0.0);
+            BlaStep<T> step{y.a * x.a, y.a * x.b + y.b, T(0.0), T(0.0)};
+            const T slack = y.radius - Modulus(x.b) * cMax;
+            const T ax = Modulus(x.a);
+            if (slack > T(0.0) && ax > T(0.0) && IsUsable(step)) {
+                step.radius = Min(x.radius, slack / ax);
+                step.radiusNorm = ScaledSquare(step.radius);
             }
             merged.push_back(step);
         }
@@ -116,7 +117,7 @@ private:
     // Coefficients past the double range (in the double table) make no step.
     static bool IsUsable(const BlaStep<T>& step) {
         if constexpr (std::is_same_v<T, double>) {
-            return std::isfinite(step.a.NormSquared()) && std::isfinite(step.b.NormSquared());
+            return std::isfinite(Modulus(step.a)) && std::isfinite(Modulus(step.b));
         }
         return true;
     }

@@ -3,10 +3,22 @@
 // the product of 2 z(k) over the iterates stepped so far. An orbit drawn into
 // an attracting cycle (a sample inside a minibrot) multiplies it by the
 // cycle's multiplier, of modulus below 1, once a period, so it falls towards
-// 0; an escaping orbit's grows, period after period. Once it has fallen far
-// below 1 the orbit is caught: the sample is inside and need not run on to
-// the limit, which on a view where a minibrot fills the frame is where
-// nearly all the steps went.
+// 0; an escaping orbit's grows in the end. Once it has fallen far enough the
+// orbit is caught: the sample is inside and need not run on to the limit,
+// which on a view where a minibrot fills the frame is where nearly all the
+// steps went.
+//
+// How far is far enough follows from the one way an escaping orbit's product
+// falls a long way: creeping through the bottleneck beside a cusp or the
+// root of a bulb. Just outside one, at a distance d in its own scale, the
+// orbit crawls past a nearly parabolic point for about pi / sqrt(d) periods,
+// the product falling to about 11 d there before it grows again (measured
+// beside the main cusp for d = 1e-6 to 1e-8). An orbit that escapes within
+// the limit L has pi / sqrt(d) < L, so its product stays above about
+// 100 / L^2; orbits that crawl longer are painted inside anyway. The
+// threshold 0.01 / L^2 keeps a factor of 10,000 below that. (Passing close to 0
+// elsewhere dips the product by about the multiplier a cycle there would
+// have, near 1 or more outside the minibrot.)
 //
 // Kept as a double mantissa and a power-of-two exponent: within a period of
 // a deep minibrot the product is as large as the zoom is deep, and over a
@@ -23,13 +35,15 @@ namespace fractal::deep {
 
 class OrbitDerivative {
 public:
-    // |dz(n)/dz(1)|^2 below this: the orbit is attracted. An escaping orbit
-    // dips only where it passes close to 0, by about the modulus of the
-    // multiplier that the cycle there would have, which is near 1 or more
-    // outside a minibrot; 2^-40 leaves a margin of many orders below that,
-    // and an attracted orbit still gets there within a few dozen periods
-    // unless it lies on the very edge of its minibrot.
-    static constexpr double kAttractedNormSquared = 0x1p-40;
+    // |dz(n)/dz(1)|^2 below this: an orbit that the limit maxIterations
+    // cannot see escape (see above).
+    static double AttractedNormSquared(int32_t maxIterations) {
+        const double limit = std::max(maxIterations, 1);
+        const double modulus = 0.01 / (limit * limit);
+        return modulus * modulus;
+    }
+
+    explicit OrbitDerivative(int32_t maxIterations) : attracted_(AttractedNormSquared(maxIterations)) {}
 
     // One perturbation step from the full iterate z: times 2 z.
     void StepFrom(const Complex<double>& z) { Multiply(2.0 * z.re, 2.0 * z.im, 0); }
@@ -39,7 +53,7 @@ public:
     void Approximated(const Complex<double>& a) { Multiply(a.re, a.im, 0); }
     void Approximated(const Complex<FloatExp>& a) {
         if (a.re.IsZero() && a.im.IsZero()) {
-            *this = Zero();
+            SetZero();
             return;
         }
         // Both parts to the larger one's exponent; a part more than a double's
@@ -50,17 +64,18 @@ public:
 
     bool ShowsAttraction() const {
         const double norm = re_ * re_ + im_ * im_;
-        if (exponent_ == 0) return norm < kAttractedNormSquared;
+        if (exponent_ == 0) return norm < attracted_;
         if (exponent_ > 300) return false;
-        if (exponent_ < -500) return true;  // the mantissa is at most 2^256
-        return norm * FloatExp(1.0, 2 * exponent_).ToDouble() < kAttractedNormSquared;
+        // The mantissa is at most 2^256: the value at most 2^-244, its square
+        // below any threshold (the smallest, for a limit of 2^31, is 2^-137).
+        if (exponent_ < -500) return true;
+        return norm * FloatExp(1.0, 2 * exponent_).ToDouble() < attracted_;
     }
 
 private:
-    static OrbitDerivative Zero() {
-        OrbitDerivative zero;
-        zero.re_ = 0.0;
-        return zero;
+    void SetZero() {
+        re_ = im_ = 0.0;
+        exponent_ = 0;
     }
 
     static constexpr double kLarge = 0x1p256, kSmall = 0x1p-256;
@@ -96,6 +111,7 @@ private:
         return x.Mantissa() * FloatExp(1.0, below).ToDouble();
     }
 
+    double attracted_;
     double re_ = 1.0, im_ = 0.0;
     int64_t exponent_ = 0;  // the value is (re_ + i im_) 2^exponent_
 };

@@ -46,7 +46,7 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
     Complex<T> z{T(0.0), T(0.0)};
     int32_t m = 0;
     SampleEnd end;
-    OrbitDerivative derivative;  // dz(n)/dz(1): from n = 1 on, after the step from z(0) = 0
+    OrbitDerivative derivative(maxIterations);  // dz(n)/dz(1): from n = 1 on, after the step from z(0) = 0
     double fullRe = 0.0, fullIm = 0.0;  // the full iterate n
     // The kernel's order: iterate n is judged, then stepped; z(maxIterations)
     // is never judged. z(0) = 0 neither escapes nor adds a term worth
@@ -57,7 +57,7 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
         const BlaStep<T>* step = nullptr;
         if constexpr (!Sums::kNeedsEveryIterate) {
             if (table != nullptr && m > 0) {
-                step = table->Find(m, z.NormSquared(), int64_t{maxIterations} - n, stepLength);
+                step = table->Find(m, ScaledNorm(z), int64_t{maxIterations} - n, stepLength);
             }
         }
         if (step != nullptr) {
@@ -95,7 +95,7 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
             end.stoppedAt = n;
             break;
         }
-        if (m == length || p < zRe * zRe + zIm * zIm) {
+        if (m == length || ScaledNorm(fullRe, fullIm) < ScaledNorm(zRe, zIm)) {
             z = {T(fullRe), T(fullIm)};
             m = 0;
         }

@@ -61,6 +61,11 @@ __m128 FloatLanes(Mask m) {
     return _mm256_castps256_ps128(_mm256_permutevar8x32_ps(_mm256_castpd_ps(m), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
 }
 
+Vec ScaledNormOf(Vec re, Vec im, Vec scale) {
+    const Vec x = V::Mul(re, scale), y = V::Mul(im, scale);
+    return V::Add(V::Mul(x, x), V::Mul(y, y));
+}
+
 // Lane `lane` starts column `col` from z = 0, with the sums holding the
 // term of z(0), as the scalar path starts a sample.
 void StartSample(Lanes& lanes, int lane, int32_t col, const LaneRow& row) {
@@ -95,7 +100,8 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
     const ReferenceOrbit& orbit = *row.orbit;
     const int64_t length = orbit.Length();
     const Vec two = V::Set1(2.0), bailout = V::Set1(row.bailoutSquared);
-    const Vec attracted = V::Set1(OrbitDerivative::kAttractedNormSquared);
+    const Vec attracted = V::Set1(OrbitDerivative::AttractedNormSquared(row.maxIterations));
+    const Vec scale = V::Set1(kDeltaScale);
     const bool stripe = row.sum == kernel::OrbitSum::Stripe, tiaStyle = row.sum == kernel::OrbitSum::Tia;
     Lanes lanes;
     int32_t nextCol = 0;
@@ -138,8 +144,10 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
         }
         // Rebase where the orbit came closer to 0 than to the reference, or
         // the reference has no further iterate.
-        const Vec zNorm = V::Add(V::Mul(zr, zr), V::Mul(zi, zi));
-        const Mask rebase = V::And(going, V::Or(IndexEquals(lanes.m, length), V::Lt(p, zNorm)));
+        // Both moduli scaled as ScaledNorm scales them, so that deltas far
+        // below 1e-154 keep their squares.
+        const Mask closer = V::Lt(ScaledNormOf(fullRe, fullIm, scale), ScaledNormOf(zr, zi, scale));
+        const Mask rebase = V::And(going, V::Or(IndexEquals(lanes.m, length), closer));
         lanes.zr = V::Select(rebase, fullRe, lanes.zr);
         lanes.zi = V::Select(rebase, fullIm, lanes.zi);
         lanes.fromRe = fullRe;

@@ -75,8 +75,8 @@ public:
                                                       : kernel::OrbitSum::None;
         // The orbit sums need every iterate: those styles take single steps.
         if (frame.useApproximation && sum_ == kernel::OrbitSum::None) {
-            const T halfDiagonal = T(0.5) * Sqrt(width_ * width_ + height_ * height_);
-            const T cMax = Sqrt(offsetRe_ * offsetRe_ + offsetIm_ * offsetIm_) + halfDiagonal;
+            const T halfDiagonal = T(0.5) * Modulus(Complex<T>{width_, height_});
+            const T cMax = Modulus(Complex<T>{offsetRe_, offsetIm_}) + halfDiagonal;
             table_.emplace(*frame.orbit, cMax);
         }
     }

@@ -13,9 +13,11 @@
 
 namespace fractal::deep {
 
-// Below this view height the deltas leave the range where their squares fit
-// a double, and the renderer computes them as FloatExp.
-inline const FloatExp kFloatExpBelowHeight = FloatExp(1e-140);
+// Below this view height the deltas between neighbouring samples come near the
+// end of the double range (about 1e-289, where the scaled squares that the
+// loop compares stop being normal; see ScaledNorm), and the renderer
+// computes them as FloatExp.
+inline const FloatExp kFloatExpBelowHeight = FloatExp(1e-280);
 
 // One frame of a deep view. The reference point may lie anywhere near the
 // frame (a flight keeps one reference for every frame): `offset` is the

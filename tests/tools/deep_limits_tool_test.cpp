@@ -66,13 +66,14 @@ TEST_F(DeepLimitsToolTest, CtrlCStopsTheReferenceOrbitWhoseProgressShows) {
     EXPECT_FALSE(fs::exists(PathOf("zoom/frame_00000.png")));
 }
 
-// The second frame of this flight keeps every sample in the set for 200000
-// single steps (the stripe style takes no approximation): many seconds in
+// The second frame of this flight is just outside the main cardioid's cusp,
+// where every sample crawls past z = 1/2 for about 310000 single steps (the
+// stripe style takes no approximation) before it escapes: many seconds in
 // all, a fraction of one a row. Ctrl+C during it leaves it unwritten.
 TEST_F(DeepLimitsToolTest, CtrlCStopsADeepFlightBetweenTheRowsOfAFrame) {
     const std::string errorFile = PathOf("flight.err");
     const std::string firstFrame = PathOf("zoom/frame_00000.png");
-    RunningTool tool("--flight-to -0.1,0 --depth 1e-20 --iterations 200000 --style stripe --seconds 0.2 --fps 10 "
+    RunningTool tool("--flight-to 0.2500000001,0 --depth 1e-20 --iterations 400000 --style stripe --seconds 0.2 --fps 10 "
                      "--size 64x36 --threads 2 --out " + PathOf("zoom") + "/",
                      PathOf("flight.out"), errorFile);
     ASSERT_TRUE(tool.WaitUntil([&] { return fs::exists(firstFrame); })) << ReadText(errorFile);

@@ -23,9 +23,17 @@ inline void SetFloatExp(mpfr_ptr target, const fractal::deep::FloatExp& x) {
     mpfr_mul_2si(target, target, static_cast<long>(x.Exponent()), MPFR_RNDN);
 }
 
-// The escape index of the sample at (col, row), or maxIterations, with the
-// kernel's rules: z(n) is judged for n below the limit, past radius 256.
-inline int32_t BruteForceIterations(const DeepTestView& view, int32_t col, int32_t row, int64_t bits) {
+// How the sample's orbit ended: the escape index, or maxIterations inside,
+// and |z|^2 of the iterate that escaped.
+struct BruteForceEnd {
+    int32_t iterations = 0;
+    double modulusSquared = 0.0;
+};
+
+// The sample at (col, row) with the kernel's rules: z(n) is judged for n
+// below the limit, past radius 256. Callers pass twice the precision the
+// renderer's reference takes, so the truth does not share its margins.
+inline BruteForceEnd BruteForceSample(const DeepTestView& view, int32_t col, int32_t row, int64_t bits) {
     using fractal::deep::FloatExp;
     using fractal::deep::MpReal;
     const mpfr_prec_t precision = static_cast<mpfr_prec_t>(bits);
@@ -51,9 +59,9 @@ inline int32_t BruteForceIterations(const DeepTestView& view, int32_t col, int32
         mpfr_sqr(zx2.get(), zx.get(), MPFR_RNDN);
         mpfr_sqr(zy2.get(), zy.get(), MPFR_RNDN);
         mpfr_add(norm.get(), zx2.get(), zy2.get(), MPFR_RNDN);
-        if (mpfr_cmp_ui(norm.get(), 256 * 256) > 0) return n;
+        if (mpfr_cmp_ui(norm.get(), 256 * 256) > 0) return {n, mpfr_get_d(norm.get(), MPFR_RNDN)};
     }
-    return view.maxIterations;
+    return {view.maxIterations, 0.0};
 }
 
 }  // namespace deep_test

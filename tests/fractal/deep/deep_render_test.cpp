@@ -1,8 +1,12 @@
 // Deep views against the truth: every sample of a small picture iterated in
-// full multiple precision. The views centre on minibrots near the tip c = i,
-// found by Newton's method on the nucleus of their period (46, 136 and 533);
-// each minibrot spans about a hundredth of its view, so the samples run from
-// a few hundred iterations to the limit.
+// full multiple precision, at twice the precision the renderer's reference
+// takes. Most views centre on minibrots near the tip c = i, found by
+// Newton's method on the nucleus of their period (46, 136, 316 and 533); at 1e-30
+// the period-46 minibrot spans about a hundredth of the view, at 5e-32 it
+// fills it. One view lies beside that minibrot, so its reference (the
+// centre) escapes long before many samples do; others centre on the
+// Misiurewicz point c = i itself, whose neighbourhood is all escaping,
+// chaotic orbits, down through the last double views to FloatExp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 
 #include "fractal/deep/decimal_text.h"
 #include "fractal/deep/perturbation_renderer.h"
+#include "fractal/kernel/kernel.h"
 #include "fractal/shading/smooth_count.h"
 #include "tests/fractal/deep/brute_force.h"
 
@@ -46,11 +51,20 @@ std::vector<DeepCase> Cases() {
          "-8.78194574169310006646334142649533906593991626166422006460296216338769149866128968418999279897789262573109233699456709244408196666483582936008352834857805952389929420299300078474495094227772444446956436843719274476346859893612e-202",
          "0." + std::string(200, '9') + "706477990024391492881187398774126212494598610297292507132051955267541022874993573760809749067568863328557613290221378981530382849361650647801191227937446222676752751531158955338837208396152176479727056257087464211465230321605",
          "1e-400", 24, 14, 5000, true},
+        {"period 316 at 5e-237, in doubles",
+         "0." + std::string(118, '0') + "5758546243614438256593064320246025671507067911203656585011408651327706909606536422504606985551312437549380609767062401141080539064502391852256226048396503564916",
+         "0." + std::string(119, '9') + "4465644655259083839868031775514229270591695705815693137240015957632049031238075941576706467722385798066165263372769249974249075392395190910389000520947561241665",
+         "5e-237", 32, 18, 20000, false},
+        {"beside the period 46 minibrot at 1e-30", "0.00000000000000015200609467559409569035954486455407",
+         "1.00000000000000035755844194774754648080342670642929", "1e-30", 64, 36, 20000, false},
+        {"Misiurewicz point i at 1e-60", "0", "1", "1e-60", 64, 36, 5000, false},
+        {"Misiurewicz point i at 1e-270", "0", "1", "1e-270", 64, 36, 5000, false},
+        {"Misiurewicz point i at 1e-400", "0", "1", "1e-400", 32, 18, 5000, true},
     };
 }
 
 struct Comparison {
-    int32_t exact = 0, offByOne = 0, worse = 0;
+    int32_t close = 0, worse = 0;
     std::string firstWorse;
 };
 
@@ -67,7 +81,11 @@ DeepFrame FrameOf(const DeepCase& c, const ReferenceOrbit& orbit, const FloatExp
     return frame;
 }
 
-TEST_P(DeepAgainstBruteForce, IterationCountsMatchForAlmostEverySample) {
+// Every sample's smooth count within 0.01 of the truth's but for a tenth of a
+// percent (a rounding that moves an escape by one), and no sample's escape
+// index off by more than one: in particular no escaping sample stops as
+// inside, and no inside one escapes.
+TEST_P(DeepAgainstBruteForce, SmoothCountsMatchForAlmostEverySample) {
     const DeepCase& c = GetParam();
     const deep_test::DeepTestView view{c.re, c.im, *ParseDecimal(c.height), c.cols, c.rows, c.maxIterations};
     const int64_t bits = fractal::deep::ReferencePrecisionBits(view.height);
@@ -76,20 +94,22 @@ TEST_P(DeepAgainstBruteForce, IterationCountsMatchForAlmostEverySample) {
     const PerturbationRenderer single(FrameOf(c, orbit, view.height, false), c.cols, c.rows);
     ASSERT_EQ(approximated.UsesFloatExp(), c.floatExp);
 
+    const auto smooth = [&](int32_t iterations, double modulusSquared) {
+        return iterations >= c.maxIterations ? static_cast<float>(c.maxIterations)
+                                             : fractal::kernel::SmoothCount(iterations, modulusSquared, c.maxIterations);
+    };
     Comparison result[2];
     for (int32_t row = 0; row < c.rows; ++row) {
         for (int32_t col = 0; col < c.cols; ++col) {
-            const int32_t truth = deep_test::BruteForceIterations(view, col, row, bits);
+            const deep_test::BruteForceEnd truth = deep_test::BruteForceSample(view, col, row, 2 * bits);
+            const float truthSmooth = smooth(truth.iterations, truth.modulusSquared);
             for (int k = 0; k < 2; ++k) {
                 const SampleEnd end = (k == 0 ? approximated : single).IterateSample(col, row);
-                const int32_t off = std::abs(end.iterations - truth);
-                if (off == 0) {
-                    ++result[k].exact;
-                } else if (off == 1) {
-                    ++result[k].offByOne;
-                } else if (result[k].worse++ == 0) {
+                result[k].close += std::abs(smooth(end.iterations, end.modulusSquared) - truthSmooth) <= 0.01f;
+                if (std::abs(end.iterations - truth.iterations) > 1 && result[k].worse++ == 0) {
                     result[k].firstWorse = "sample " + std::to_string(col) + "," + std::to_string(row) + ": " +
-                                           std::to_string(end.iterations) + " against " + std::to_string(truth);
+                                           std::to_string(end.iterations) + " against " +
+                                           std::to_string(truth.iterations);
                 }
             }
         }
@@ -97,7 +117,7 @@ TEST_P(DeepAgainstBruteForce, IterationCountsMatchForAlmostEverySample) {
     const int32_t samples = c.cols * c.rows;
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k == 0 ? "approximated steps" : "single steps");
-        EXPECT_GE(result[k].exact, samples * 0.999) << result[k].offByOne << " off by one";
+        EXPECT_GE(result[k].close, samples * 0.999);
         EXPECT_EQ(result[k].worse, 0) << result[k].firstWorse;
     }
 }
@@ -144,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Views, DeepAgainstBruteForce, testing::ValuesIn(Cases()
 // Samples inside the minibrot that fills the view stop once their orbits
 // are drawn into its cycle, long before the limit (the comparison with the
 // brute force above holds every escaping sample to its escape index, so none
-// of those stops). Those near the minibrot's edge converge slowly, so at
-// this limit only most of them stop before half of it.
+// of those stops). Those near the minibrot's edge converge slowly, and the
+// threshold falls with the limit, so at this limit about two thirds stop
+// before half of it.
 TEST(PerturbationRenderer, InsideSamplesStopOnceTheirOrbitsAreAttracted) {
     const DeepCase c = Cases()[1];
     const FloatExp height = *ParseDecimal(c.height);
@@ -163,8 +184,73 @@ TEST(PerturbationRenderer, InsideSamplesStopOnceTheirOrbitsAreAttracted) {
             }
         }
         EXPECT_GT(inside, c.cols * c.rows / 20);
-        EXPECT_GE(stoppedEarly, inside * 3 / 4);
+        EXPECT_GE(stoppedEarly, inside * 3 / 5) << inside;
     }
+}
+
+// Samples just outside the main cardioid's cusp (c = 1/4 + 1e-8) crawl past
+// z = 1/2 for about 31,000 iterations before they escape, and their orbit's
+// derivative falls to about 1.1e-7 meanwhile (a fixed threshold of 2^-20
+// would stop them): they must still escape, at the double kernel's index.
+TEST(PerturbationRenderer, SamplesCrawlingPastTheCuspStillEscape) {
+    const int32_t limit = 40000;
+    const FloatExp height(1e-12);
+    const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+        "0.25000001", "0", fractal::deep::ReferencePrecisionBits(height), limit, 256.0);
+    DeepFrame frame;
+    frame.orbit = &orbit;
+    frame.referenceRe = 0.25000001;
+    frame.viewHeight = height;
+    frame.aspectRatio = 2.0f;
+    frame.maxIterations = limit;
+    fractal::RenderParams params;
+    params.centerX = 0.25000001;
+    params.centerY = 0.0;
+    params.viewHeight = 1e-12;
+    params.aspectRatio = 2.0f;
+    params.maxIterations = limit;
+    const int32_t cols = 8, rows = 4;
+    std::vector<float> kernel(3 * cols);
+    for (int32_t style : {0, 2}) {
+        SCOPED_TRACE(style);
+        frame.colorStyle = params.colorStyle = style;
+        const PerturbationRenderer renderer(frame, cols, rows);
+        for (int32_t row = 0; row < rows; ++row) {
+            fractal::IterateSampleRow(params, row, cols, rows, kernel.data(), kernel.data() + cols,
+                                      kernel.data() + 2 * cols);
+            for (int32_t col = 0; col < cols; ++col) {
+                const SampleEnd end = renderer.IterateSample(col, row);
+                ASSERT_FALSE(end.inside) << col << "," << row;
+                EXPECT_GT(end.iterations, 30000);
+                EXPECT_NEAR(fractal::kernel::SmoothCount(end.iterations, end.modulusSquared, limit), kernel[col],
+                            0.01f);
+            }
+        }
+    }
+}
+
+// Near the end of the double range the deltas stay doubles and the
+// approximation still takes long steps: its radii are kept as moduli and
+// compared as scaled squares, where the deltas' own squares (about 1e-480
+// here) would be 0 and coefficients of 1e237 would overflow theirs.
+TEST(PerturbationRenderer, ApproximationSkipsStepsDownToTheEndOfTheDoubleRange) {
+    const DeepCase c = Cases()[4];
+    ASSERT_EQ(std::string(c.height), "5e-237");
+    const FloatExp height = *ParseDecimal(c.height);
+    const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+        c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
+    const PerturbationRenderer approximated(FrameOf(c, orbit, height, true), c.cols, c.rows);
+    const PerturbationRenderer single(FrameOf(c, orbit, height, false), c.cols, c.rows);
+    ASSERT_FALSE(approximated.UsesFloatExp());
+    std::vector<float> outputs(3 * c.cols);
+    int64_t approximatedSteps = 0, singleSteps = 0;
+    for (int32_t row = 0; row < c.rows; ++row) {
+        approximatedSteps += approximated.IterateSampleRow(row, outputs.data(), outputs.data() + c.cols,
+                                                           outputs.data() + 2 * c.cols);
+        singleSteps += single.IterateSampleRow(row, outputs.data(), outputs.data() + c.cols,
+                                               outputs.data() + 2 * c.cols);
+    }
+    EXPECT_LT(approximatedSteps * 5, singleSteps);
 }
 
 // The approximation only skips steps: in every style, the outputs are those

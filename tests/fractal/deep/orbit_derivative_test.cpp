@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fractal/deep/orbit_derivative.h"
@@ -25,15 +26,17 @@ struct DerivativeCase {
     bool attracted;
 };
 
+// With a limit of 100 iterations the product must fall below 0.01 / 100^2 =
+// 1e-6: 2^-19 is above it, 2^-20 below.
 TEST(OrbitDerivative, ShowsAttractionOnlyOnceTheProductIsSmall) {
     const std::vector<DerivativeCase> cases = {
         {"a multiplier of modulus 1 forever", {{0.6, 0.8, 100000}}, false},
-        {"halved 20 times: |D|^2 = 2^-40, not below it", {{0.5, 0.0, 20}}, false},
-        {"halved 21 times", {{0.5, 0.0, 21}}, true},
-        {"rotated and shrunk", {{0.0, 0.5, 21}}, true},
+        {"halved 19 times", {{0.5, 0.0, 19}}, false},
+        {"halved 20 times", {{0.5, 0.0, 20}}, true},
+        {"rotated and shrunk", {{0.0, 0.5, 20}}, true},
         {"far past the double range and back to 1", {{FloatExp(1.0, 100), 0.0, 30}, {FloatExp(1.0, -100), 0.0, 30}}, false},
-        {"far past it, back, then halved 21 times",
-         {{FloatExp(1.0, 100), 0.0, 30}, {FloatExp(1.0, -100), 0.0, 30}, {0.5, 0.0, 21}}, true},
+        {"far past it, back, then halved 20 times",
+         {{FloatExp(1.0, 100), 0.0, 30}, {FloatExp(1.0, -100), 0.0, 30}, {0.5, 0.0, 20}}, true},
         {"far below the double range and back to 1", {{FloatExp(1.0, -90), 0.0, 30}, {FloatExp(1.0, 90), 0.0, 30}}, false},
         {"one step far below it", {{FloatExp(1.0, -3000), 0.0, 1}}, true},
         {"parts far apart: the small one vanishes beside the large",
@@ -42,7 +45,7 @@ TEST(OrbitDerivative, ShowsAttractionOnlyOnceTheProductIsSmall) {
     };
     for (const DerivativeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        OrbitDerivative approximated, single;
+        OrbitDerivative approximated(100), single(100);
         bool singleInRange = true;
         for (const Factors& f : c.factors) {
             const double re = f.re.ToDouble(), im = f.im.ToDouble();
@@ -61,12 +64,25 @@ TEST(OrbitDerivative, ShowsAttractionOnlyOnceTheProductIsSmall) {
 
 // A step from an iterate closer to 0 than doubles reach, taken in FloatExp.
 TEST(OrbitDerivative, StepsFromIteratesBelowTheDoubleRange) {
-    OrbitDerivative d;
+    OrbitDerivative d(100);
     d.Approximated(Complex<FloatExp>{FloatExp(1.0, 3000), 0.0});
     d.StepFrom(Complex<FloatExp>{FloatExp(1.0, -3001), 0.0});  // times 2^-3000: back to 1
     EXPECT_FALSE(d.ShowsAttraction());
-    d.StepFrom(Complex<FloatExp>{FloatExp(1.0, -40), 0.0});
+    d.StepFrom(Complex<FloatExp>{FloatExp(1.0, -21), 0.0});  // times 2^-20
     EXPECT_TRUE(d.ShowsAttraction());
+}
+
+// The longer the limit, the further the product must fall: an escaping orbit
+// may crawl past a cusp for longer, its product falling further meanwhile.
+TEST(OrbitDerivative, TheThresholdFallsWithTheSquareOfTheLimit) {
+    for (const auto& [limit, below] : {std::pair{100, 1e-6}, std::pair{10000, 1e-10}, std::pair{1000000, 1e-14}}) {
+        SCOPED_TRACE(limit);
+        OrbitDerivative above(limit), under(limit);
+        above.Approximated(Complex<double>{below * 1.01, 0.0});
+        under.Approximated(Complex<double>{0.0, below * 0.99});
+        EXPECT_FALSE(above.ShowsAttraction());
+        EXPECT_TRUE(under.ShowsAttraction());
+    }
 }
 
 }  // namespace
