@@ -71,6 +71,11 @@ public:
         return &levels_[low][offset >> low];
     }
 
+    // The steps of one iteration, from m = 1 on: each is valid at every |z|
+    // where any longer step from the same m is (see Find), so its radius
+    // alone tells whether there is a step at all.
+    const BlaStep<T>* SingleSteps() const { return levels_.front().data(); }
+
 private:
     // The iterations of the step at `level` from `offset` (a multiple of
     // 2^level within the orbit's single steps): 2^level, but the carried last

@@ -94,37 +94,129 @@ void StartSample(Lanes& lanes, int lane, int32_t col, const LaneRow& row) {
     lanes.cols[lane] = col;
 }
 
+// One lane's sample, out of the vectors for a run of approximated steps.
+struct ApproximatedRun {
+    Complex<double> z, c, d;  // z, the sample's delta c and its orbit's derivative
+    int64_t m = 0, n = 0;
+    int64_t steps = 0;
+};
+
+// Takes approximated steps one after another while the table has one and
+// nothing that a pass checks happens in between: the sample escapes, reaches
+// the limit, shows attraction or is due a rebase. The iterate it stops at is
+// left to the pass's own checks. Following one sample along the orbit keeps
+// the table's entries in the cache, as the scalar path does; four lanes'
+// lookups interleaved pass by pass kept missing it.
+void RunApproximatedSteps(ApproximatedRun& run, const LaneRow& row, double attracted) {
+    const ReferenceOrbit& orbit = *row.orbit;
+    for (;;) {
+        int32_t length = 1;
+        const BlaStep<double>* step =
+            row.table->Find(static_cast<int32_t>(run.m), ScaledNorm(run.z), row.maxIterations - run.n, length);
+        if (step == nullptr) return;
+        run.z = step->a * run.z + step->b * run.c;
+        run.d = step->a * run.d;
+        run.m += length;
+        run.n += length;
+        ++run.steps;
+        if (run.n >= row.maxIterations) return;
+        const double fullRe = orbit.re[run.m] + run.z.re, fullIm = orbit.im[run.m] + run.z.im;
+        if (fullRe * fullRe + fullIm * fullIm > row.bailoutSquared || run.d.NormSquared() < attracted ||
+            run.m == orbit.Length() || ScaledNorm(fullRe, fullIm) < ScaledNorm(run.z)) {
+            return;
+        }
+    }
+}
+
+// Where the lanes' |z| is within the radius of the one-step approximation
+// from their index (m > 0), there is an approximated step: those lanes take a
+// run of them (RunApproximatedSteps) instead of the single step, in zr, zi
+// (their z after it), dr, di (their derivative) and advance (the iterations
+// it spans); returns the steps past the first. The others keep the single
+// step's values. That radius is kEpsilon |2 Z(m)|, worked out here from the
+// Z(m) the single step gathered: reading it from the table would miss the
+// cache on every pass, as its one-step level is the largest. A hair wider
+// than the table's own, so that Find, which decides, sees every lane it would
+// take.
+int64_t TakeApproximatedSteps(const Lanes& lanes, const LaneRow& row, Vec referenceRe, Vec referenceIm, Vec scale,
+                              double attracted, Vec& zr, Vec& zi, Vec& dr, Vec& di, __m256i& advance) {
+    constexpr double kRadiusScale = 2.0 * BlaTable<double>::kEpsilon * kDeltaScale * (1.0 + 0x1p-40);
+    const Mask inOrbit = _mm256_castsi256_pd(_mm256_cmpgt_epi64(lanes.m, _mm256_setzero_si256()));
+    const Vec radiusNorm = V::Mul(V::Add(V::Mul(referenceRe, referenceRe), V::Mul(referenceIm, referenceIm)),
+                                  V::Set1(kRadiusScale * kRadiusScale));
+    const Vec zNorm = ScaledNormOf(lanes.zr, lanes.zi, scale);
+    const unsigned candidates = V::Bits(V::And(V::And(lanes.active, inOrbit), V::Lt(zNorm, radiusNorm)));
+    if (candidates == 0) return 0;
+
+    // The lanes' values go out once; each lane's result is blended back in
+    // registers (loading vectors over scalar stores would stall).
+    alignas(32) double zRe[4], zIm[4], dRe[4], dIm[4], cRe[4], cIm[4];
+    alignas(32) int64_t m[4], n[4];
+    V::Store(zRe, lanes.zr);
+    V::Store(zIm, lanes.zi);
+    V::Store(dRe, lanes.dr);
+    V::Store(dIm, lanes.di);
+    V::Store(cRe, lanes.cr);
+    V::Store(cIm, lanes.ci);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(m), lanes.m);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(n), lanes.n);
+    int64_t extraSteps = 0;
+    for (unsigned bits = candidates; bits != 0; bits &= bits - 1) {
+        const int k = __builtin_ctz(bits);
+        ApproximatedRun run{{zRe[k], zIm[k]}, {cRe[k], cIm[k]}, {dRe[k], dIm[k]}, m[k], n[k]};
+        RunApproximatedSteps(run, row, attracted);
+        if (run.steps == 0) continue;
+        extraSteps += run.steps - 1;
+        const Mask at = V::LaneMask(k);
+        zr = V::Select(at, V::Set1(run.z.re), zr);
+        zi = V::Select(at, V::Set1(run.z.im), zi);
+        dr = V::Select(at, V::Set1(run.d.re), dr);
+        di = V::Select(at, V::Set1(run.d.im), di);
+        advance = _mm256_castpd_si256(V::Select(at, _mm256_castsi256_pd(_mm256_set1_epi64x(run.n - n[k])),
+                                                _mm256_castsi256_pd(advance)));
+    }
+    return extraSteps;
+}
+
 }  // namespace
 
 int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
     const ReferenceOrbit& orbit = *row.orbit;
     const int64_t length = orbit.Length();
     const Vec two = V::Set1(2.0), bailout = V::Set1(row.bailoutSquared);
-    const Vec attracted = V::Set1(OrbitDerivative::AttractedNormSquared(row.maxIterations));
+    const double attractedNorm = OrbitDerivative::AttractedNormSquared(row.maxIterations);
+    const Vec attracted = V::Set1(attractedNorm);
     const Vec scale = V::Set1(kDeltaScale);
     const bool stripe = row.sum == kernel::OrbitSum::Stripe, tiaStyle = row.sum == kernel::OrbitSum::Tia;
     Lanes lanes;
     int32_t nextCol = 0;
     for (int lane = 0; lane < 4 && nextCol < row.cols; ++lane) StartSample(lanes, lane, nextCol++, row);
     lanes.active = V::FromBits((1u << std::min(row.cols, 4)) - 1);
-    int64_t iterations = 0;
+    int64_t steps = 0;
 
     while (!V::None(lanes.active)) {
+        steps += __builtin_popcount(V::Bits(lanes.active));
         // z <- (2 Z + z) z + c, as the scalar step.
-        const Vec tr = V::Add(V::Mul(two, Gather(orbit.re.data(), lanes.m)), lanes.zr);
-        const Vec ti = V::Add(V::Mul(two, Gather(orbit.im.data(), lanes.m)), lanes.zi);
-        const Vec zr = V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr);
-        const Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
-        lanes.zr = zr;
-        lanes.zi = zi;
+        const Vec referenceRe = Gather(orbit.re.data(), lanes.m), referenceIm = Gather(orbit.im.data(), lanes.m);
+        const Vec tr = V::Add(V::Mul(two, referenceRe), lanes.zr);
+        const Vec ti = V::Add(V::Mul(two, referenceIm), lanes.zi);
+        Vec zr = V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr);
+        Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
         // D <- 2 z D for the full iterate z the step went from.
         const Vec fr = V::Mul(two, lanes.fromRe), fi = V::Mul(two, lanes.fromIm);
-        const Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
-        lanes.di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
+        Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
+        Vec di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
+        __m256i advance = _mm256_set1_epi64x(1);
+        if (row.table != nullptr) {
+            steps += TakeApproximatedSteps(lanes, row, referenceRe, referenceIm, scale, attractedNorm, zr, zi, dr, di,
+                                           advance);
+        }
+        lanes.zr = zr;
+        lanes.zi = zi;
         lanes.dr = dr;
-        const __m256i one = _mm256_set1_epi64x(1);
-        lanes.m = _mm256_add_epi64(lanes.m, one);
-        lanes.n = _mm256_add_epi64(lanes.n, one);
+        lanes.di = di;
+        lanes.m = _mm256_add_epi64(lanes.m, advance);
+        lanes.n = _mm256_add_epi64(lanes.n, advance);
 
         const Vec fullRe = V::Add(Gather(orbit.re.data(), lanes.m), zr);
         const Vec fullIm = V::Add(Gather(orbit.im.data(), lanes.m), zi);
@@ -162,7 +254,6 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
             if (!(done & (1u << lane))) continue;
             const int32_t col = lanes.cols[lane];
             const int32_t n = static_cast<int32_t>(Lane(lanes.n, lane));
-            iterations += n;
             if (V::Bits(escaped) & (1u << lane)) {
                 out.WriteEscaped(col, n, Lane(p, lane), row.maxIterations, Lane(lanes.stripe, lane), Lane(lanes.tia, lane));
             } else {
@@ -176,7 +267,7 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
             }
         }
     }
-    return iterations;
+    return steps;
 }
 
 }  // namespace fractal::deep

@@ -1,12 +1,14 @@
 #pragma once
-// Single perturbation steps for four samples of a row at a time, in AVX2
-// lanes: the path of the samples that take every step (the stripe and TIA
-// styles, and renders without the approximation table) while the deltas fit
-// doubles. Each lane follows its own sample with its own reference index; a
-// lane whose sample ends takes the row's next one, so no lane idles while
-// others run long.
+// Perturbation steps for four samples of a row at a time, in AVX2 lanes,
+// while the deltas fit doubles. Each lane follows its own sample with its own
+// reference index; a lane whose sample ends takes the row's next one, so no
+// lane idles while others run long. With the approximation table (the styles
+// without orbit sums), a lane whose |z| is within the radius of the one-step
+// approximation from its index takes the longest approximated step there,
+// looked up one lane at a time; the others take single steps together.
 #include <cstdint>
 
+#include "fractal/deep/bla_table.h"
 #include "fractal/deep/reference_orbit.h"
 #include "fractal/kernel/kernel_shared.h"
 
@@ -14,6 +16,7 @@ namespace fractal::deep {
 
 struct LaneRow {
     const ReferenceOrbit* orbit = nullptr;
+    const BlaTable<double>* table = nullptr;  // null: single steps only (the sums need every iterate)
     const double* deltaRe = nullptr;  // per column: the sample's delta from the reference point
     double deltaIm = 0.0;             // the row's
     int32_t cols = 0;
@@ -23,8 +26,8 @@ struct LaneRow {
     double referenceRe = 0.0, referenceIm = 0.0;  // for |c| of the TIA term
 };
 
-// Writes every column's outputs as the scalar single steps do (the same
-// escape index; sums and smooth counts to rounding). Returns the iterations run.
+// Writes every column's outputs as IteratePerturbed does (the same escape
+// index; sums and smooth counts to rounding). Returns the steps taken.
 int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out);
 
 }  // namespace fractal::deep

@@ -93,24 +93,23 @@ public:
 
     bool UsesFloatExp() const override { return std::is_same_v<T, FloatExp>; }
 
-    // Rows of single steps in doubles go four samples at a time.
+    // Rows in doubles go four samples at a time.
     int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const override {
         if constexpr (std::is_same_v<T, double>) {
-            if (!table_) {
-                std::vector<double> deltaRe(static_cast<std::size_t>(cols));
-                for (int32_t col = 0; col < cols; ++col) deltaRe[col] = DeltaAt(col, row).re;
-                LaneRow lanes;
-                lanes.orbit = frame_.orbit;
-                lanes.deltaRe = deltaRe.data();
-                lanes.deltaIm = DeltaAt(0, row).im;
-                lanes.cols = cols;
-                lanes.maxIterations = frame_.maxIterations;
-                lanes.bailoutSquared = frame_.bailoutRadius * frame_.bailoutRadius;
-                lanes.sum = sum_;
-                lanes.referenceRe = frame_.referenceRe;
-                lanes.referenceIm = frame_.referenceIm;
-                return IterateRowInLanes(lanes, out);
-            }
+            std::vector<double> deltaRe(static_cast<std::size_t>(cols));
+            for (int32_t col = 0; col < cols; ++col) deltaRe[col] = DeltaAt(col, row).re;
+            LaneRow lanes;
+            lanes.orbit = frame_.orbit;
+            lanes.table = table_ ? &*table_ : nullptr;
+            lanes.deltaRe = deltaRe.data();
+            lanes.deltaIm = DeltaAt(0, row).im;
+            lanes.cols = cols;
+            lanes.maxIterations = frame_.maxIterations;
+            lanes.bailoutSquared = frame_.bailoutRadius * frame_.bailoutRadius;
+            lanes.sum = sum_;
+            lanes.referenceRe = frame_.referenceRe;
+            lanes.referenceIm = frame_.referenceIm;
+            return IterateRowInLanes(lanes, out);
         }
         return Impl::IterateRow(row, cols, out);
     }

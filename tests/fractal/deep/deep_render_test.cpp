@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fractal/deep/decimal_text.h"
@@ -122,16 +123,18 @@ TEST_P(DeepAgainstBruteForce, SmoothCountsMatchForAlmostEverySample) {
     }
 }
 
-// Rows of single steps in doubles run four samples at a time; every sample
-// ends as it does alone, in every style.
+// Rows in doubles run four samples at a time, with and without the
+// approximation; every sample ends as it does alone, in every style.
 TEST_P(DeepAgainstBruteForce, LanesEndEverySampleAsItEndsAlone) {
     const DeepCase& c = GetParam();
     if (c.floatExp) GTEST_SKIP() << "below the double range the samples run one by one";
     const FloatExp height = *ParseDecimal(c.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
-    for (int32_t style : {0, 2, 3}) {
-        DeepFrame frame = FrameOf(c, orbit, height, false);
+    for (const auto& [style, approximate] : {std::pair{0, true}, std::pair{0, false}, std::pair{2, false},
+                                             std::pair{3, false}}) {
+        SCOPED_TRACE(approximate ? "approximated steps" : "single steps");
+        DeepFrame frame = FrameOf(c, orbit, height, approximate);
         frame.colorStyle = style;
         const PerturbationRenderer single(frame, c.cols, c.rows);
         std::vector<float> smooth(c.cols), stripe(c.cols), tia(c.cols);
