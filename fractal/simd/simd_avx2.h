@@ -116,6 +116,15 @@ struct Avx2 {
     }
     static Count CountAdd(Count a, Count b) { return _mm256_add_epi64(a, b); }
     static Count CountZeroUnless(Mask m, Count c) { return _mm256_and_si256(c, _mm256_castpd_si256(m)); }
+    static Count CountSet1(int64_t x) { return _mm256_set1_epi64x(x); }
+    static Mask CountEq(Count a, Count b) { return _mm256_castsi256_pd(_mm256_cmpeq_epi64(a, b)); }
+    static Mask CountGt(Count a, Count b) { return _mm256_castsi256_pd(_mm256_cmpgt_epi64(a, b)); }
+    static Count CountSelect(Mask m, Count yes, Count no) {
+        return _mm256_castpd_si256(_mm256_blendv_pd(_mm256_castsi256_pd(no), _mm256_castsi256_pd(yes), m));
+    }
+    static void CountStore(int64_t* p, Count c) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), c); }
+    // values[index] in each lane.
+    static Vec Gather(const double* values, Count index) { return _mm256_i64gather_pd(values, index, 8); }
     static int64_t CountTotal(Count c) {
         alignas(32) int64_t lanes[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), c);

@@ -91,6 +91,13 @@ struct Avx512 {
     static Vec CountToDouble(Count c) { return _mm512_cvtepi64_pd(c); }
     static Count CountAdd(Count a, Count b) { return _mm512_add_epi64(a, b); }
     static Count CountZeroUnless(Mask m, Count c) { return _mm512_maskz_mov_epi64(m, c); }
+    static Count CountSet1(int64_t x) { return _mm512_set1_epi64(x); }
+    static Mask CountEq(Count a, Count b) { return _mm512_cmpeq_epi64_mask(a, b); }
+    static Mask CountGt(Count a, Count b) { return _mm512_cmpgt_epi64_mask(a, b); }
+    static Count CountSelect(Mask m, Count yes, Count no) { return _mm512_mask_blend_epi64(m, no, yes); }
+    static void CountStore(int64_t* p, Count c) { _mm512_store_si512(p, c); }
+    // values[index] in each lane.
+    static Vec Gather(const double* values, Count index) { return _mm512_i64gather_pd(index, values, 8); }
     static int64_t CountTotal(Count c) { return _mm512_reduce_add_epi64(c); }
 };
 

@@ -2,8 +2,8 @@
 # The files built for AVX-512 may define no code that other files could
 # share: an inline function emitted there (compiled for AVX-512) could be the
 # copy the linker keeps for every caller, and stop an AVX2 processor on an
-# unknown instruction. The kernel's only global code symbol is its entry
-# point; the row shading's are its entry point and the sixteen-wide
+# unknown instruction. The kernel's and the deep rows' only global code
+# symbols are their entry points; the row shading's are its entry point and the sixteen-wide
 # instantiations that no other file can compile. Data is fine.
 # Usage: avx512_symbols.sh OBJECT...   (the objects of the core library, as
 # arguments or as one CMake list)
@@ -24,6 +24,13 @@ kernel=$(code_of kernel_avx512.cpp)
 if [ "$kernel" != "fractal::kernel::IterateRowAvx512(fractal::kernel::SampleRowSetup const&, int, fractal::kernel::SampleOutputs const&, double)" ]; then
   echo "kernel_avx512.cpp defines code beyond its entry point:" >&2
   echo "$kernel" >&2
+  exit 1
+fi
+
+lanes=$(code_of perturbation_lanes_avx512.cpp)
+if [ "$lanes" != "fractal::deep::IterateRowInLanesAvx512(fractal::deep::LaneRow const&, fractal::kernel::SampleOutputs const&)" ]; then
+  echo "perturbation_lanes_avx512.cpp defines code beyond its entry point:" >&2
+  echo "$lanes" >&2
   exit 1
 fi
 
