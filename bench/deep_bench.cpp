@@ -1,10 +1,13 @@
 // Deep views: what the approximation table saves at 1e-100, what a
-// perturbation step costs in FloatExp against the same step in doubles, and
-// what it costs against the double kernel on a view both can render.
-// Both over every 64th sample row of a 1920x1080 frame with 2x2 samples, on
-// one core, each side timed by its thread's CPU time in one run.
+// perturbation step costs in FloatExp against the same step in doubles, what
+// a step in lanes costs against the double kernel on a view both can render
+// (per vector width), and the frame times of three kinds of deep view. All
+// over every 64th sample row of a 1920x1080 frame with 2x2 samples, on one
+// core, each side timed by its thread's CPU time in one run.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_views.h"
@@ -12,6 +15,9 @@
 #include "fractal/deep/perturbation.h"
 #include "fractal/deep/perturbation_renderer.h"
 #include "fractal/deep/reference_orbit.h"
+#include "fractal/kernel/kernel.h"
+#include "fractal/kernel/kernel_shared.h"
+#include "fractal/simd/simd_dispatch.h"
 
 namespace {
 
@@ -98,13 +104,15 @@ RowsRun RunSingleSteps(const fractal::deep::ReferenceOrbit& orbit, const FloatEx
     return run;
 }
 
-// 1e-100 at 20,000 iterations, where the deltas fit doubles: seconds per
-// single step with the deltas in FloatExp over the same in doubles.
+// The Misiurewicz point c = i at 1e-100, where the deltas fit doubles and
+// every sample escapes (inside samples would stop early, leaving steps of
+// another mix to each side): seconds per single step with the deltas in
+// FloatExp over the same in doubles.
 void BM_FloatExpAgainstDoubleSteps(benchmark::State& state) {
     const FloatExp height = *fractal::deep::ParseDecimal("1e-100");
     constexpr int32_t kIterations = 20000;
     const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
-        kDeepRe, kDeepIm, fractal::deep::ReferencePrecisionBits(height), kIterations, kBailout);
+        "0", "1", fractal::deep::ReferencePrecisionBits(height), kIterations, kBailout);
     RowsRun floatExp, plain;
     for (auto _ : state) {
         floatExp = RunSingleSteps<FloatExp>(orbit, height, kIterations);
@@ -118,7 +126,8 @@ void BM_FloatExpAgainstDoubleSteps(benchmark::State& state) {
 }
 
 // The seahorse at 1e-10 (deep for a screen saver, shallow for perturbation):
-// seconds per iteration of single perturbation steps over the kernel's.
+// seconds per iteration of single perturbation steps in lanes over the
+// kernel's, each on the same vector path, for every path this processor runs.
 void BM_PerturbationAgainstKernel(benchmark::State& state) {
     const bench::BenchView& view = bench::BenchViews()[2];
     const fractal::RenderParams params = bench::FrameParams(view);
@@ -129,21 +138,72 @@ void BM_PerturbationAgainstKernel(benchmark::State& state) {
     DeepFrame frame = FrameOf(orbit, view.x, view.y, height, view.maxIterations);
     frame.useApproximation = false;
     std::vector<float> smooth(bench::kSampleCols), stripe(bench::kSampleCols), tia(bench::kSampleCols);
-    RowsRun perturbed, kernel;
-    for (auto _ : state) {
-        perturbed = RunRows(PerturbationRenderer(frame, bench::kSampleCols, bench::kSampleRows));
-        kernel = {};
-        const double start = bench::ThreadSeconds();
-        for (int32_t row = kRowStep / 2; row < bench::kSampleRows; row += kRowStep) {
-            kernel.steps += fractal::IterateSampleRowCounted(params, row, bench::kSampleCols, bench::kSampleRows,
-                                                             smooth.data(), stripe.data(), tia.data());
-        }
-        kernel.seconds = bench::ThreadSeconds() - start;
+    struct PathRun {
+        fractal::SimdPath path;
+        const char* name;
+        RowsRun perturbed, kernel;
+    };
+    std::vector<PathRun> runs;
+    for (const auto& [path, name] : {std::pair{fractal::SimdPath::Avx2, "avx2"},
+                                     std::pair{fractal::SimdPath::Avx512, "avx512"}}) {
+        if (fractal::CanRunSimdPath(path)) runs.push_back({path, name, {}, {}});
     }
-    const double perturbedPerStep = perturbed.seconds / static_cast<double>(perturbed.steps);
-    const double kernelPerStep = kernel.seconds / static_cast<double>(kernel.steps);
-    state.counters["perturbation_x_kernel_per_iteration"] = perturbedPerStep / kernelPerStep;
-    state.counters["perturbation_ns_per_iteration"] = perturbedPerStep * 1e9;
+    for (auto _ : state) {
+        for (PathRun& run : runs) {
+            frame.lanesPath = run.path;
+            run.perturbed = RunRows(PerturbationRenderer(frame, bench::kSampleCols, bench::kSampleRows));
+            run.kernel = {};
+            const double start = bench::ThreadSeconds();
+            for (int32_t row = kRowStep / 2; row < bench::kSampleRows; row += kRowStep) {
+                run.kernel.steps += fractal::IterateSampleRowOnPath(run.path, params, row, bench::kSampleCols,
+                                                                    bench::kSampleRows, smooth.data(), stripe.data(),
+                                                                    tia.data(), fractal::kernel::kNearSquared);
+            }
+            run.kernel.seconds = bench::ThreadSeconds() - start;
+        }
+    }
+    for (const PathRun& run : runs) {
+        const double perturbedPerStep = run.perturbed.seconds / static_cast<double>(run.perturbed.steps);
+        const double kernelPerStep = run.kernel.seconds / static_cast<double>(run.kernel.steps);
+        state.counters[std::string(run.name) + "_lanes_x_kernel_per_iteration"] = perturbedPerStep / kernelPerStep;
+        state.counters[std::string(run.name) + "_lanes_ns_per_iteration"] = perturbedPerStep * 1e9;
+    }
+}
+
+// A deep view's frame (every 64th row) as the renderer draws it: the table,
+// the lanes, the interior test.
+struct DeepView {
+    const char* name;
+    std::string re, im;
+    const char* height;
+    int32_t maxIterations;
+};
+
+std::vector<DeepView> DeepViews() {
+    return {
+        // The period-46 minibrot near c = i filling the view: a twelfth of
+        // the samples inside, at a limit of a million.
+        {"interior", "0.00000000000000015200609467559407569035954486455407",
+         "1.00000000000000035755844194774754648080342670642929", "5e-32", 1000000},
+        // The Misiurewicz point c = i at 1e-80: chaotic escaping orbits, few
+        // approximated steps.
+        {"misiurewicz", "0", "1", "1e-80", 20000},
+        // c = i at 1e-200, deltas that were FloatExp before and are doubles now.
+        {"1e-200", "0", "1", "1e-200", 20000},
+    };
+}
+
+void BM_DeepFrames(benchmark::State& state) {
+    const DeepView view = DeepViews()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(view.name);
+    const FloatExp height = *fractal::deep::ParseDecimal(view.height);
+    const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+        view.re, view.im, fractal::deep::ReferencePrecisionBits(height), view.maxIterations, kBailout);
+    const DeepFrame frame = FrameOf(orbit, 0.0, 1.0, height, view.maxIterations);
+    RowsRun run;
+    for (auto _ : state) run = RunRows(PerturbationRenderer(frame, bench::kSampleCols, bench::kSampleRows));
+    state.counters["frame_rows_s"] = run.seconds;
+    state.counters["steps"] = static_cast<double>(run.steps);
 }
 
 }  // namespace
@@ -151,3 +211,4 @@ void BM_PerturbationAgainstKernel(benchmark::State& state) {
 BENCHMARK(BM_DeepApproximationAgainstSingleSteps)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FloatExpAgainstDoubleSteps)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PerturbationAgainstKernel)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DeepFrames)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);

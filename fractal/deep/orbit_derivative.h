@@ -45,12 +45,30 @@ public:
 
     explicit OrbitDerivative(int32_t maxIterations) : attracted_(AttractedNormSquared(maxIterations)) {}
 
-    // One perturbation step from the full iterate z: times 2 z.
-    void StepFrom(const Complex<double>& z) { Multiply(2.0 * z.re, 2.0 * z.im, 0); }
+    // Single steps between calls of CheckAttraction at most. A single step
+    // multiplies by 2 z with |z| within the bailout radius (2^8), so eight of
+    // them grow a mantissa of at most 2^256 to at most 2^328, far from
+    // overflow; shrinking past the smallest double leaves 0, which is either
+    // truly below the threshold or, with a large exponent, never taken for
+    // attraction.
+    static constexpr int kSingleStepsBetweenChecks = 8;
+
+    // One perturbation step from the full iterate z: times 2 z. Only the
+    // product: the range is kept by CheckAttraction (the loop's cost).
+    void StepFrom(const Complex<double>& z) {
+        const double re = 2.0 * z.re, im = 2.0 * z.im;
+        const double nextRe = re_ * re - im_ * im;
+        im_ = re_ * im + im_ * re;
+        re_ = nextRe;
+    }
     void StepFrom(const Complex<FloatExp>& z) { Approximated({z.re * 2.0, z.im * 2.0}); }
 
-    // An approximated step: times its A, the derivative over its iterations.
-    void Approximated(const Complex<double>& a) { Multiply(a.re, a.im, 0); }
+    // An approximated step: times its A, the derivative over its iterations,
+    // which may be far outside the double range: the range is kept at once.
+    void Approximated(const Complex<double>& a) {
+        StepFrom(Complex<double>{0.5 * a.re, 0.5 * a.im});
+        KeepInRange();
+    }
     void Approximated(const Complex<FloatExp>& a) {
         if (a.re.IsZero() && a.im.IsZero()) {
             SetZero();
@@ -59,10 +77,15 @@ public:
         // Both parts to the larger one's exponent; a part more than a double's
         // range below it is 0 beside it.
         const int64_t top = std::max(ExponentOf(a.re), ExponentOf(a.im));
-        Multiply(MantissaAt(a.re, top), MantissaAt(a.im, top), top);
+        StepFrom(Complex<double>{0.5 * MantissaAt(a.re, top), 0.5 * MantissaAt(a.im, top)});
+        exponent_ += top;
+        KeepInRange();
     }
 
-    bool ShowsAttraction() const {
+    // Brings the mantissa back near 1 and tells whether the orbit is
+    // attracted. Called at least every kSingleStepsBetweenChecks single steps.
+    bool CheckAttraction() {
+        KeepInRange();
         const double norm = re_ * re_ + im_ * im_;
         if (exponent_ == 0) return norm < attracted_;
         if (exponent_ > 300) return false;
@@ -80,25 +103,25 @@ private:
 
     static constexpr double kLarge = 0x1p256, kSmall = 0x1p-256;
 
-    void Multiply(double re, double im, int64_t exponent) {
-        const double nextRe = re_ * re - im_ * im;
-        im_ = re_ * im + im_ * re;
-        re_ = nextRe;
-        exponent_ += exponent;
+    void KeepInRange() {
         const double size = std::fabs(re_) + std::fabs(im_);
-        if (size > kLarge || size < kSmall) Rescale(size);
+        if (size > kLarge || size < kSmall) [[unlikely]] {
+            const int shift = RescaleShift(size);
+            re_ = std::ldexp(re_, -shift);
+            im_ = std::ldexp(im_, -shift);
+            exponent_ += shift;
+        }
     }
 
-    // Out of the hot path: brings the mantissa back near 1 by a whole power
-    // of two. A product that became exactly 0 (an iterate exactly at 0, the
-    // nucleus itself) stays 0, which is attracted.
-    [[gnu::noinline, gnu::cold]] void Rescale(double size) {
-        if (size == 0.0 || !std::isfinite(size)) return;
+    // Out of the hot path: the power of two that brings the mantissa back
+    // near 1. A static function of values, so that the product never has to
+    // live in memory for it. A product that became exactly 0 (an iterate
+    // exactly at 0, the nucleus itself) stays 0, which is attracted.
+    [[gnu::noinline, gnu::cold]] static int RescaleShift(double size) {
+        if (size == 0.0 || !std::isfinite(size)) return 0;
         int shift = 0;
         std::frexp(size, &shift);
-        re_ = std::ldexp(re_, -shift);
-        im_ = std::ldexp(im_, -shift);
-        exponent_ += shift;
+        return shift;
     }
 
     // A zero part has no exponent of its own: the other one decides.

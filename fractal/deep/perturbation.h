@@ -46,8 +46,11 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
     Complex<T> z{T(0.0), T(0.0)};
     int32_t m = 0;
     SampleEnd end;
-    OrbitDerivative derivative(maxIterations);  // dz(n)/dz(1): from n = 1 on, after the step from z(0) = 0
-    double fullRe = 0.0, fullIm = 0.0;  // the full iterate n
+    OrbitDerivative derivative(maxIterations);  // dz(n)/dz(1)
+    // The full iterate n, which the derivative's next factor is twice of;
+    // z(0) = 0 is no factor (the derivative starts at z(1)), so it starts as
+    // 1/2, a factor of 1.
+    double fullRe = 0.5, fullIm = 0.0;
     // The kernel's order: iterate n is judged, then stepped; z(maxIterations)
     // is never judged. z(0) = 0 neither escapes nor adds a term worth
     // skipping, but the sums count it.
@@ -64,14 +67,12 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
             z = step->a * z + step->b * c;
             derivative.Approximated(step->a);
         } else {
-            if (n > 0) {
-                // The full iterate in doubles, unless it is so close to 0 that
-                // they would round it (a deep view's orbit near its period).
-                if (std::fabs(fullRe) + std::fabs(fullIm) > 0x1p-900) {
-                    derivative.StepFrom(Complex<double>{fullRe, fullIm});
-                } else {
-                    derivative.StepFrom(Complex<T>{T(orbit.re[m]) + z.re, T(orbit.im[m]) + z.im});
-                }
+            // The full iterate in doubles, unless it is so close to 0 that
+            // they would round it (a deep view's orbit near its period).
+            if (std::fabs(fullRe) + std::fabs(fullIm) > 0x1p-900) [[likely]] {
+                derivative.StepFrom(Complex<double>{fullRe, fullIm});
+            } else {
+                derivative.StepFrom(Complex<T>{T(orbit.re[m]) + z.re, T(orbit.im[m]) + z.im});
             }
             // 2 Z z + z^2 + c = (2 Z + z) z + c.
             const Complex<T> twoZPlusZ{T(2.0 * orbit.re[m]) + z.re, T(2.0 * orbit.im[m]) + z.im};
@@ -91,7 +92,7 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
             return end;
         }
         sums.Add(fullRe, fullIm, p);
-        if (derivative.ShowsAttraction()) {
+        if (end.steps % OrbitDerivative::kSingleStepsBetweenChecks == 0 && derivative.CheckAttraction()) {
             end.stoppedAt = n;
             break;
         }

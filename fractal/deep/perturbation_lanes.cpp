@@ -31,7 +31,7 @@ int64_t IterateRowInLanes(const LaneRow& row, const kernel::SampleOutputs& out) 
     LaneRow lanes = row;
     lanes.attractedNormSquared = OrbitDerivative::AttractedNormSquared(row.maxIterations);
     // A path this processor cannot run falls back to the baseline.
-    const bool wide = ActiveSimdPath() == SimdPath::Avx512 && CanRunSimdPath(SimdPath::Avx512);
+    const bool wide = row.path == SimdPath::Avx512 && CanRunSimdPath(SimdPath::Avx512);
     return wide ? IterateRowInLanesAvx512(lanes, out) : IterateRowInLanesAvx2(lanes, out);
 }
 

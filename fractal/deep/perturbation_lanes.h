@@ -13,6 +13,7 @@
 #include "fractal/deep/deep_complex.h"
 #include "fractal/deep/reference_orbit.h"
 #include "fractal/kernel/kernel_shared.h"
+#include "fractal/simd/simd_dispatch.h"
 
 namespace fractal::deep {
 
@@ -27,6 +28,7 @@ struct LaneRow {
     kernel::OrbitSum sum = kernel::OrbitSum::None;
     double referenceRe = 0.0, referenceIm = 0.0;  // for |c| of the TIA term
     double attractedNormSquared = 0.0;  // set by IterateRowInLanes (OrbitDerivative)
+    SimdPath path = SimdPath::Avx2;     // where the processor can run it, else AVX2
 };
 
 // Writes every column's outputs as IteratePerturbed does (the same escape

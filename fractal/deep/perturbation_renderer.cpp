@@ -109,6 +109,7 @@ public:
             lanes.sum = sum_;
             lanes.referenceRe = frame_.referenceRe;
             lanes.referenceIm = frame_.referenceIm;
+            lanes.path = frame_.lanesPath.value_or(ActiveSimdPath());
             return IterateRowInLanes(lanes, out);
         }
         return Impl::IterateRow(row, cols, out);

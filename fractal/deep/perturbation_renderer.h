@@ -5,11 +5,13 @@
 // of them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "fractal/deep/float_exp.h"
 #include "fractal/deep/perturbation.h"
 #include "fractal/deep/reference_orbit.h"
 #include "fractal/frame/render_params.h"
+#include "fractal/simd/simd_dispatch.h"
 
 namespace fractal::deep {
 
@@ -32,6 +34,7 @@ struct DeepFrame {
     double bailoutRadius = RenderParams{}.bailoutRadius;
     int32_t colorStyle = 0;
     bool useApproximation = true;  // false: single perturbation steps only (for comparisons)
+    std::optional<SimdPath> lanesPath;  // the lanes' vector path; none: the process's (for comparisons)
 };
 
 class PerturbationRenderer {

@@ -28,7 +28,7 @@ struct DerivativeCase {
 
 // With a limit of 100 iterations the product must fall below 0.01 / 100^2 =
 // 1e-6: 2^-19 is above it, 2^-20 below.
-TEST(OrbitDerivative, ShowsAttractionOnlyOnceTheProductIsSmall) {
+TEST(OrbitDerivative, CheckAttractionOnlyOnceTheProductIsSmall) {
     const std::vector<DerivativeCase> cases = {
         {"a multiplier of modulus 1 forever", {{0.6, 0.8, 100000}}, false},
         {"halved 19 times", {{0.5, 0.0, 19}}, false},
@@ -53,11 +53,13 @@ TEST(OrbitDerivative, ShowsAttractionOnlyOnceTheProductIsSmall) {
             for (int k = 0; k < f.count; ++k) {
                 approximated.Approximated(Complex<FloatExp>{f.re, f.im});
                 single.StepFrom(Complex<double>{re / 2.0, im / 2.0});
+                // As the loop checks: every few single steps, not between them.
+                if (k % OrbitDerivative::kSingleStepsBetweenChecks == 0) single.CheckAttraction();
             }
         }
-        EXPECT_EQ(approximated.ShowsAttraction(), c.attracted);
+        EXPECT_EQ(approximated.CheckAttraction(), c.attracted);
         if (singleInRange) {
-            EXPECT_EQ(single.ShowsAttraction(), c.attracted) << "in doubles";
+            EXPECT_EQ(single.CheckAttraction(), c.attracted) << "in doubles";
         }
     }
 }
@@ -67,9 +69,9 @@ TEST(OrbitDerivative, StepsFromIteratesBelowTheDoubleRange) {
     OrbitDerivative d(100);
     d.Approximated(Complex<FloatExp>{FloatExp(1.0, 3000), 0.0});
     d.StepFrom(Complex<FloatExp>{FloatExp(1.0, -3001), 0.0});  // times 2^-3000: back to 1
-    EXPECT_FALSE(d.ShowsAttraction());
+    EXPECT_FALSE(d.CheckAttraction());
     d.StepFrom(Complex<FloatExp>{FloatExp(1.0, -21), 0.0});  // times 2^-20
-    EXPECT_TRUE(d.ShowsAttraction());
+    EXPECT_TRUE(d.CheckAttraction());
 }
 
 // The longer the limit, the further the product must fall: an escaping orbit
@@ -80,8 +82,8 @@ TEST(OrbitDerivative, TheThresholdFallsWithTheSquareOfTheLimit) {
         OrbitDerivative above(limit), under(limit);
         above.Approximated(Complex<double>{below * 1.01, 0.0});
         under.Approximated(Complex<double>{0.0, below * 0.99});
-        EXPECT_FALSE(above.ShowsAttraction());
-        EXPECT_TRUE(under.ShowsAttraction());
+        EXPECT_FALSE(above.CheckAttraction());
+        EXPECT_TRUE(under.CheckAttraction());
     }
 }
 
