@@ -150,100 +150,125 @@ int64_t TakeApproximatedSteps(const DeepLanes<V>& lanes, const LaneRow& row, typ
     return extraSteps;
 }
 
+// What every pass of a row shares.
 template <class V>
-int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
+struct RowConstants {
+    typename V::Count length, limitAt;
+    typename V::Vec two, bailout, attracted, scale;
+    bool stripe, tia;
+
+    explicit RowConstants(const LaneRow& row)
+        : length(V::CountSet1(row.orbit->Length())), limitAt(V::CountSet1(row.maxIterations)),
+          two(V::Set1(2.0)), bailout(V::Set1(row.bailoutSquared)), attracted(V::Set1(row.attractedNormSquared)),
+          scale(V::Set1(kDeltaScale)), stripe(row.sum == kernel::OrbitSum::Stripe),
+          tia(row.sum == kernel::OrbitSum::Tia) {}
+};
+
+// One pass of one group of lanes: the step (single, or a run of approximated
+// ones), the checks, and the samples that end written and replaced by the
+// row's next (`nextCol`). Returns the steps taken.
+template <class V>
+[[gnu::always_inline]] inline int64_t RunPass(DeepLanes<V>& lanes, const LaneRow& row, const RowConstants<V>& k,
+                                              const kernel::SampleOutputs& out, int32_t& nextCol) {
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
     const ReferenceOrbit& orbit = *row.orbit;
-    const typename V::Count length = V::CountSet1(orbit.Length());
-    const typename V::Count limitAt = V::CountSet1(row.maxIterations);
-    const Vec two = V::Set1(2.0), bailout = V::Set1(row.bailoutSquared);
-    const Vec attracted = V::Set1(row.attractedNormSquared);
-    const Vec scale = V::Set1(kDeltaScale);
-    const bool stripe = row.sum == kernel::OrbitSum::Stripe, tiaStyle = row.sum == kernel::OrbitSum::Tia;
-    DeepLanes<V> lanes;
-    std::fill(std::begin(lanes.cols), std::end(lanes.cols), -1);
+    int64_t steps = __builtin_popcount(V::Bits(lanes.active));
+    // z <- (2 Z + z) z + c, as the scalar step.
+    const Vec referenceRe = lanes.referenceRe, referenceIm = lanes.referenceIm;
+    const Vec tr = V::Add(V::Mul(k.two, referenceRe), lanes.zr);
+    const Vec ti = V::Add(V::Mul(k.two, referenceIm), lanes.zi);
+    Vec zr = V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr);
+    Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
+    // D <- 2 z D for the full iterate z the step went from.
+    const Vec fr = V::Mul(k.two, lanes.fromRe), fi = V::Mul(k.two, lanes.fromIm);
+    Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
+    Vec di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
+    typename V::Count advance = V::CountSet1(1);
+    if (row.table != nullptr) {
+        steps += TakeApproximatedSteps<V>(lanes, row, referenceRe, referenceIm, k.scale, zr, zi, dr, di, advance);
+    }
+    lanes.zr = zr;
+    lanes.zi = zi;
+    lanes.dr = dr;
+    lanes.di = di;
+    lanes.m = V::CountAdd(lanes.m, advance);
+    lanes.n = V::CountAdd(lanes.n, advance);
+
+    const Vec nextRe = V::Gather(orbit.re.data(), lanes.m), nextIm = V::Gather(orbit.im.data(), lanes.m);
+    const Vec fullRe = V::Add(nextRe, zr), fullIm = V::Add(nextIm, zi);
+    const Vec p = V::Add(V::Mul(fullRe, fullRe), V::Mul(fullIm, fullIm));
+    const Mask limit = V::CountEq(lanes.n, k.limitAt);
+    const Mask escaped = V::AndNot(limit, V::Gt(p, k.bailout));
+    const Vec dNorm = V::Add(V::Mul(lanes.dr, lanes.dr), V::Mul(lanes.di, lanes.di));
+    const Mask inside = V::Or(limit, V::AndNot(escaped, V::Lt(dNorm, k.attracted)));
+    const Mask finished = V::And(lanes.active, V::Or(inside, escaped));
+    const Mask going = V::AndNot(finished, lanes.active);
+    if (k.stripe) {
+        lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTermOfAnyP<V>(fullRe, fullIm, p)));
+    } else if (k.tia) {
+        const typename V::Floats modulus = kernel::ModulusInFloat<V>(p);
+        lanes.tia = V::Add(lanes.tia, V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));
+        lanes.prevModulus = SelectFloats<V>(going, modulus, lanes.prevModulus);
+    }
+    // Rebase where the orbit came closer to 0 than to the reference, or the
+    // reference has no further iterate. Both moduli scaled as ScaledNorm
+    // scales them, so that deltas far below 1e-154 keep their squares.
+    const Mask closer = V::Lt(ScaledNormOf<V>(fullRe, fullIm, k.scale), ScaledNormOf<V>(zr, zi, k.scale));
+    const Mask rebase = V::And(going, V::Or(V::CountEq(lanes.m, k.length), closer));
+    lanes.zr = V::Select(rebase, fullRe, lanes.zr);
+    lanes.zi = V::Select(rebase, fullIm, lanes.zi);
+    lanes.fromRe = fullRe;
+    lanes.fromIm = fullIm;
+    // Lanes without a sample stay at index 0, so their gathers stay in the
+    // orbit. A lane that starts again at 0 steps from Z(0) = 0.
+    const Mask stays = V::AndNot(rebase, going);
+    lanes.m = V::CountZeroUnless(stays, lanes.m);
+    lanes.referenceRe = V::ZeroUnless(stays, nextRe);
+    lanes.referenceIm = V::ZeroUnless(stays, nextIm);
+
+    if (V::None(finished)) [[likely]] return steps;
+    for (unsigned bits = V::Bits(finished); bits != 0; bits &= bits - 1) {
+        const int lane = __builtin_ctz(bits);
+        const int32_t col = lanes.cols[lane];
+        const int32_t n = static_cast<int32_t>(LaneOf<V>(lanes.n, lane));
+        const double stripeSum = LaneOf<V>(lanes.stripe, lane), tiaSum = LaneOf<V>(lanes.tia, lane);
+        if (V::Bits(escaped) >> lane & 1) {
+            out.WriteEscaped(col, n, LaneOf<V>(p, lane), row.maxIterations, stripeSum, tiaSum);
+        } else {
+            out.WriteInside(col, row.maxIterations, stripeSum, tiaSum, row.maxIterations);
+        }
+        if (nextCol < row.cols) {
+            StartSample<V>(lanes, lane, nextCol++, row);
+        } else {
+            lanes.active = V::AndNot(V::LaneMask(lane), lanes.active);
+            lanes.cols[lane] = -1;
+        }
+    }
+    return steps;
+}
+
+// A row in two groups of lanes, each pass stepping both: a lane's step
+// waits on the gather of its reference iterate, and the other group's work
+// fills that wait. Measured at c = i, 1e-60: one group took 1.7x (AVX2) and
+// 1.6x (AVX-512) the time per step, three no less than two. Each sample's
+// outputs depend on its own c alone, so how the columns fall to lanes
+// changes none.
+template <class V>
+int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
+    constexpr int kGroups = 2;
+    const RowConstants<V> constants(row);
+    DeepLanes<V> groups[kGroups];
     int32_t nextCol = 0;
-    for (int lane = 0; lane < V::kWidth && nextCol < row.cols; ++lane) StartSample<V>(lanes, lane, nextCol++, row);
-    lanes.active = V::FromBits((1u << std::min(row.cols, V::kWidth)) - 1);
+    for (DeepLanes<V>& lanes : groups) {
+        std::fill(std::begin(lanes.cols), std::end(lanes.cols), -1);
+        int lane = 0;
+        for (; lane < V::kWidth && nextCol < row.cols; ++lane) StartSample<V>(lanes, lane, nextCol++, row);
+        lanes.active = V::FromBits((1u << lane) - 1);
+    }
     int64_t steps = 0;
-
-    while (!V::None(lanes.active)) {
-        steps += __builtin_popcount(V::Bits(lanes.active));
-        // z <- (2 Z + z) z + c, as the scalar step.
-        const Vec referenceRe = lanes.referenceRe, referenceIm = lanes.referenceIm;
-        const Vec tr = V::Add(V::Mul(two, referenceRe), lanes.zr);
-        const Vec ti = V::Add(V::Mul(two, referenceIm), lanes.zi);
-        Vec zr = V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr);
-        Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
-        // D <- 2 z D for the full iterate z the step went from.
-        const Vec fr = V::Mul(two, lanes.fromRe), fi = V::Mul(two, lanes.fromIm);
-        Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
-        Vec di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
-        typename V::Count advance = V::CountSet1(1);
-        if (row.table != nullptr) {
-            steps += TakeApproximatedSteps<V>(lanes, row, referenceRe, referenceIm, scale, zr, zi, dr, di, advance);
-        }
-        lanes.zr = zr;
-        lanes.zi = zi;
-        lanes.dr = dr;
-        lanes.di = di;
-        lanes.m = V::CountAdd(lanes.m, advance);
-        lanes.n = V::CountAdd(lanes.n, advance);
-
-        const Vec nextRe = V::Gather(orbit.re.data(), lanes.m), nextIm = V::Gather(orbit.im.data(), lanes.m);
-        const Vec fullRe = V::Add(nextRe, zr), fullIm = V::Add(nextIm, zi);
-        const Vec p = V::Add(V::Mul(fullRe, fullRe), V::Mul(fullIm, fullIm));
-        const Mask limit = V::CountEq(lanes.n, limitAt);
-        const Mask escaped = V::AndNot(limit, V::Gt(p, bailout));
-        const Vec dNorm = V::Add(V::Mul(lanes.dr, lanes.dr), V::Mul(lanes.di, lanes.di));
-        const Mask inside = V::Or(limit, V::AndNot(escaped, V::Lt(dNorm, attracted)));
-        const Mask finished = V::And(lanes.active, V::Or(inside, escaped));
-        const Mask going = V::AndNot(finished, lanes.active);
-        if (stripe) {
-            lanes.stripe = V::Add(lanes.stripe, V::ZeroUnless(going, kernel::StripeTermOfAnyP<V>(fullRe, fullIm, p)));
-        } else if (tiaStyle) {
-            const typename V::Floats modulus = kernel::ModulusInFloat<V>(p);
-            lanes.tia = V::Add(lanes.tia,
-                               V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));
-            lanes.prevModulus = SelectFloats<V>(going, modulus, lanes.prevModulus);
-        }
-        // Rebase where the orbit came closer to 0 than to the reference, or
-        // the reference has no further iterate. Both moduli scaled as
-        // ScaledNorm scales them, so that deltas far below 1e-154 keep their
-        // squares.
-        const Mask closer = V::Lt(ScaledNormOf<V>(fullRe, fullIm, scale), ScaledNormOf<V>(zr, zi, scale));
-        const Mask rebase = V::And(going, V::Or(V::CountEq(lanes.m, length), closer));
-        lanes.zr = V::Select(rebase, fullRe, lanes.zr);
-        lanes.zi = V::Select(rebase, fullIm, lanes.zi);
-        lanes.fromRe = fullRe;
-        lanes.fromIm = fullIm;
-        // Lanes without a sample stay at index 0, so their gathers stay in
-        // the orbit. A lane that starts again at 0 steps from Z(0) = 0.
-        const Mask stays = V::AndNot(rebase, going);
-        lanes.m = V::CountZeroUnless(stays, lanes.m);
-        lanes.referenceRe = V::ZeroUnless(stays, nextRe);
-        lanes.referenceIm = V::ZeroUnless(stays, nextIm);
-
-        if (V::None(finished)) continue;
-        const unsigned done = V::Bits(finished);
-        for (unsigned bits = done; bits != 0; bits &= bits - 1) {
-            const int lane = __builtin_ctz(bits);
-            const int32_t col = lanes.cols[lane];
-            const int32_t n = static_cast<int32_t>(LaneOf<V>(lanes.n, lane));
-            const double stripeSum = LaneOf<V>(lanes.stripe, lane), tiaSum = LaneOf<V>(lanes.tia, lane);
-            if (V::Bits(escaped) >> lane & 1) {
-                out.WriteEscaped(col, n, LaneOf<V>(p, lane), row.maxIterations, stripeSum, tiaSum);
-            } else {
-                out.WriteInside(col, row.maxIterations, stripeSum, tiaSum, row.maxIterations);
-            }
-            if (nextCol < row.cols) {
-                StartSample<V>(lanes, lane, nextCol++, row);
-            } else {
-                lanes.active = V::AndNot(V::LaneMask(lane), lanes.active);
-                lanes.cols[lane] = -1;
-            }
-        }
+    while (!V::None(V::Or(groups[0].active, groups[1].active))) {
+        for (DeepLanes<V>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, nextCol);
     }
     return steps;
 }
