@@ -40,7 +40,7 @@ ReferenceResult RunReferenceTask(const ReferenceTask& task, std::FILE* progressS
     std::future<fractal::deep::ReferenceOrbit> orbit = std::async(std::launch::async, [&] {
         return fractal::deep::ComputeReferenceOrbit(task.re, task.im,
                                                     fractal::deep::ReferencePrecisionBits(task.viewHeight),
-                                                    task.maxIterations, task.bailoutRadius, &watch);
+                                                    task.maxIterations, task.bailoutRadius, &watch, task.viewHeight);
     });
     while (orbit.wait_for(kPollInterval) != std::future_status::ready) {
         if (wsse::StopRequested()) watch.stop.store(true);

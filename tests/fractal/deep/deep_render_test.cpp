@@ -90,7 +90,9 @@ TEST_P(DeepAgainstBruteForce, SmoothCountsMatchForAlmostEverySample) {
     const DeepCase& c = GetParam();
     const deep_test::DeepTestView view{c.re, c.im, *ParseDecimal(c.height), c.cols, c.rows, c.maxIterations};
     const int64_t bits = fractal::deep::ReferencePrecisionBits(view.height);
-    const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(c.re, c.im, bits, c.maxIterations, 256.0);
+    // As the tool computes it: at a nucleus it ends at the period.
+    const ReferenceOrbit orbit =
+        fractal::deep::ComputeReferenceOrbit(c.re, c.im, bits, c.maxIterations, 256.0, nullptr, view.height);
     const PerturbationRenderer approximated(FrameOf(c, orbit, view.height, true), c.cols, c.rows);
     const PerturbationRenderer single(FrameOf(c, orbit, view.height, false), c.cols, c.rows);
     ASSERT_EQ(approximated.UsesFloatExp(), c.floatExp);
