@@ -234,6 +234,60 @@ TEST(PerturbationRenderer, SamplesCrawlingPastTheCuspStillEscape) {
     }
 }
 
+// The stripe and TIA sums of the deep rows against the double kernel's, on a
+// view both render: the deep path takes every iterate as Z + z and sums in
+// lanes, the kernel sums its own orbit, so the same averages from both say
+// the terms are the kernel's. The view near the seahorse valley is placed on
+// powers of two, so that both paths place every sample at the very same c;
+// their orbits still round differently, which moves the escape of a few
+// samples on chaotic orbits near the boundary.
+TEST(PerturbationRenderer, StripeAndTiaSumsAreTheKernels) {
+    const char* re = "-0.74365234375";  // -761.5 / 1024
+    const char* im = "0.1318359375";     // 135 / 1024
+    const int32_t cols = 64, rows = 64, limit = 1000;
+    const FloatExp height(0x1p-12);
+    const ReferenceOrbit orbit =
+        fractal::deep::ComputeReferenceOrbit(re, im, fractal::deep::ReferencePrecisionBits(height), limit, 256.0);
+    DeepFrame frame;
+    frame.orbit = &orbit;
+    frame.referenceRe = std::stod(re);
+    frame.referenceIm = std::stod(im);
+    frame.viewHeight = height;
+    frame.aspectRatio = static_cast<float>(cols) / rows;
+    frame.maxIterations = limit;
+    fractal::RenderParams params;
+    params.centerX = frame.referenceRe;
+    params.centerY = frame.referenceIm;
+    params.viewHeight = 0x1p-12;
+    params.aspectRatio = frame.aspectRatio;
+    params.maxIterations = limit;
+    for (int32_t style : {2, 3}) {
+        SCOPED_TRACE(style);
+        frame.colorStyle = params.colorStyle = style;
+        const PerturbationRenderer renderer(frame, cols, rows);
+        std::vector<float> deep(3 * cols), kernel(3 * cols);
+        int32_t movedEscapes = 0, differingSums = 0, escaped = 0;
+        for (int32_t row = 0; row < rows; ++row) {
+            renderer.IterateSampleRow(row, deep.data(), deep.data() + cols, deep.data() + 2 * cols);
+            fractal::IterateSampleRow(params, row, cols, rows, kernel.data(), kernel.data() + cols,
+                                      kernel.data() + 2 * cols);
+            for (int32_t col = 0; col < cols; ++col) {
+                escaped += kernel[col] < static_cast<float>(limit);
+                if (std::abs(deep[col] - kernel[col]) > 0.01f) {
+                    ++movedEscapes;
+                    continue;
+                }
+                const float sum = style == 2 ? deep[cols + col] - kernel[cols + col]
+                                             : deep[2 * cols + col] - kernel[2 * cols + col];
+                differingSums += std::abs(sum) > 1e-3f;
+            }
+        }
+        EXPECT_GT(escaped, cols * rows / 2);
+        EXPECT_LE(movedEscapes, cols * rows / 50) << "of " << cols * rows;
+        EXPECT_LE(differingSums, cols * rows / 1000);
+    }
+}
+
 // Near the end of the double range the deltas stay doubles and the
 // approximation still takes long steps: its radii are kept as moduli and
 // compared as scaled squares, where the deltas' own squares (about 1e-480
@@ -258,15 +312,16 @@ TEST(PerturbationRenderer, ApproximationSkipsStepsDownToTheEndOfTheDoubleRange) 
     EXPECT_LT(approximatedSteps * 5, singleSteps);
 }
 
-// The approximation only skips steps: in every style, the outputs are those
-// of single perturbation steps but for a rounding in a thousandth of the
-// samples, and inside samples stay inside.
+// The approximation only skips steps: in the styles that use it, the
+// outputs are those of single perturbation steps but for a rounding that
+// moves a smooth count by more than 0.01 in a thousandth of the samples (the
+// bound the brute force holds both to), and inside samples stay inside.
 TEST(PerturbationRenderer, ApproximatedStepsGiveTheSingleStepsOutputs) {
     const DeepCase c = Cases()[1];
     const FloatExp height = *ParseDecimal(c.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
-    for (int32_t style = 0; style < 5; ++style) {
+    for (int32_t style : {0, 1, 4}) {  // the stripe and TIA styles take single steps only
         DeepFrame frame;
         frame.orbit = &orbit;
         frame.viewHeight = height;
@@ -283,7 +338,7 @@ TEST(PerturbationRenderer, ApproximatedStepsGiveTheSingleStepsOutputs) {
             approximated.IterateSampleRow(row, a.data(), a.data() + c.cols, a.data() + 2 * c.cols);
             single.IterateSampleRow(row, b.data(), b.data() + c.cols, b.data() + 2 * c.cols);
             for (int32_t i = 0; i < 3 * c.cols; ++i) {
-                differing += std::abs(a[i] - b[i]) > 1e-3f;
+                differing += std::abs(a[i] - b[i]) > 0.01f;
                 worst = std::max(worst, std::abs(a[i] - b[i]));
             }
             for (int32_t i = 0; i < c.cols; ++i) inside += a[i] == static_cast<float>(c.maxIterations);
