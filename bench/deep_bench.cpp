@@ -197,8 +197,10 @@ void BM_DeepFrames(benchmark::State& state) {
     const DeepView view = DeepViews()[static_cast<size_t>(state.range(0))];
     state.SetLabel(view.name);
     const FloatExp height = *fractal::deep::ParseDecimal(view.height);
+    // As the render tool computes it: at a nucleus it ends at the period.
     const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
-        view.re, view.im, fractal::deep::ReferencePrecisionBits(height), view.maxIterations, kBailout);
+        view.re, view.im, fractal::deep::ReferencePrecisionBits(height), view.maxIterations, kBailout, nullptr,
+        height);
     const DeepFrame frame = FrameOf(orbit, 0.0, 1.0, height, view.maxIterations);
     RowsRun run;
     for (auto _ : state) run = RunRows(PerturbationRenderer(frame, bench::kSampleCols, bench::kSampleRows));

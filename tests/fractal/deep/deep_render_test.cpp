@@ -44,6 +44,8 @@ std::vector<DeepCase> Cases() {
          "1.00000000000000035755844194774754648080342670642929", "1e-30", 64, 36, 20000, false},
         {"period 46 filling the view", "0.00000000000000015200609467559407569035954486455407",
          "1.00000000000000035755844194774754648080342670642929", "5e-32", 64, 36, 20000, false},
+        {"period 46 filling the view, limit 100000", "0.00000000000000015200609467559407569035954486455407",
+         "1.00000000000000035755844194774754648080342670642929", "5e-32", 16, 9, 100000, false},
         {"period 136 at 1e-100",
          "0.00000000000000000000000000000000000000000000000000029841184986255038552524472823895706675992676009742217549367166162283384911",
          "1.00000000000000000000000000000000000000000000000000310500199216331821865264130428246821287368747707546729582291852305609421895",
@@ -62,6 +64,14 @@ std::vector<DeepCase> Cases() {
         {"Misiurewicz point i at 1e-270", "0", "1", "1e-270", 64, 36, 5000, false},
         {"Misiurewicz point i at 1e-400", "0", "1", "1e-400", 32, 18, 5000, true},
     };
+}
+
+DeepCase CaseNamed(const std::string& name) {
+    for (const DeepCase& c : Cases()) {
+        if (c.name == name) return c;
+    }
+    ADD_FAILURE() << "no case " << name;
+    return Cases().front();
 }
 
 struct Comparison {
@@ -173,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Views, DeepAgainstBruteForce, testing::ValuesIn(Cases()
 // threshold falls with the limit, so at this limit about two thirds stop
 // before half of it.
 TEST(PerturbationRenderer, InsideSamplesStopOnceTheirOrbitsAreAttracted) {
-    const DeepCase c = Cases()[1];
+    const DeepCase c = CaseNamed("period 46 filling the view");
     const FloatExp height = *ParseDecimal(c.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
@@ -293,8 +303,7 @@ TEST(PerturbationRenderer, StripeAndTiaSumsAreTheKernels) {
 // compared as scaled squares, where the deltas' own squares (about 1e-480
 // here) would be 0 and coefficients of 1e237 would overflow theirs.
 TEST(PerturbationRenderer, ApproximationSkipsStepsDownToTheEndOfTheDoubleRange) {
-    const DeepCase c = Cases()[4];
-    ASSERT_EQ(std::string(c.height), "5e-237");
+    const DeepCase c = CaseNamed("period 316 at 5e-237, in doubles");
     const FloatExp height = *ParseDecimal(c.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
@@ -317,7 +326,7 @@ TEST(PerturbationRenderer, ApproximationSkipsStepsDownToTheEndOfTheDoubleRange) 
 // moves a smooth count by more than 0.01 in a thousandth of the samples (the
 // bound the brute force holds both to), and inside samples stay inside.
 TEST(PerturbationRenderer, ApproximatedStepsGiveTheSingleStepsOutputs) {
-    const DeepCase c = Cases()[1];
+    const DeepCase c = CaseNamed("period 46 filling the view");
     const FloatExp height = *ParseDecimal(c.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
