@@ -9,6 +9,7 @@
 
 #include "fractal/deep/deep_complex.h"
 #include "fractal/deep/perturbation_lanes.h"
+#include "fractal/kernel/kernel_escape_queue.h"
 #include "fractal/kernel/orbit_math.h"
 #include "fractal/simd/simd_scalar.h"
 
@@ -169,7 +170,8 @@ struct RowConstants {
 // row's next (`nextCol`). Returns the steps taken.
 template <class V>
 [[gnu::always_inline]] inline int64_t RunPass(DeepLanes<V>& lanes, const LaneRow& row, const RowConstants<V>& k,
-                                              const kernel::SampleOutputs& out, int32_t& nextCol) {
+                                              const kernel::SampleOutputs& out, kernel::EscapeQueue<V>& escapes,
+                                              int32_t& nextCol) {
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
     const ReferenceOrbit& orbit = *row.orbit;
@@ -234,7 +236,8 @@ template <class V>
         const int32_t n = static_cast<int32_t>(LaneOf<V>(lanes.n, lane));
         const double stripeSum = LaneOf<V>(lanes.stripe, lane), tiaSum = LaneOf<V>(lanes.tia, lane);
         if (V::Bits(escaped) >> lane & 1) {
-            out.WriteEscaped(col, n, LaneOf<V>(p, lane), row.maxIterations, stripeSum, tiaSum);
+            escapes.Push(col, n, LaneOf<V>(p, lane));
+            out.WriteEscapedAverages(col, n, stripeSum, tiaSum);
         } else {
             out.WriteInside(col, row.maxIterations, stripeSum, tiaSum, row.maxIterations);
         }
@@ -253,11 +256,15 @@ template <class V>
 // fills that wait. Measured at c = i, 1e-60: one group took 1.7x (AVX2) and
 // 1.6x (AVX-512) the time per step, three no less than two. Each sample's
 // outputs depend on its own c alone, so how the columns fall to lanes
-// changes none.
+// changes none. The smooth counts of escaped samples wait in the kernel's
+// queue, which takes their logarithms four at a time.
 template <class V>
 int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
     constexpr int kGroups = 2;
     const RowConstants<V> constants(row);
+    kernel::SampleRowSetup setup;
+    setup.maxIterations = row.maxIterations;
+    kernel::EscapeQueue<V> escapes(setup, out);
     DeepLanes<V> groups[kGroups];
     int32_t nextCol = 0;
     for (DeepLanes<V>& lanes : groups) {
@@ -268,8 +275,9 @@ int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
     }
     int64_t steps = 0;
     while (!V::None(V::Or(groups[0].active, groups[1].active))) {
-        for (DeepLanes<V>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, nextCol);
+        for (DeepLanes<V>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, escapes, nextCol);
     }
+    escapes.Flush();
     return steps;
 }
 
