@@ -21,7 +21,7 @@ std::string ToDecimalText(mpfr_srcptr x) {
     std::string_view digits(mpfrDigits.get());
     std::string text;
     if (digits.front() == '-') {
-        text = "-";
+        text.push_back('-');
         digits.remove_prefix(1);
     }
     text += digits.front();
