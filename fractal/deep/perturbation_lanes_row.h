@@ -31,7 +31,8 @@ struct DeepLanes {
     using Vec = typename V::Vec;
     Vec zr = V::Zero(), zi = V::Zero(), cr = V::Zero(), ci = V::Zero();
     Vec dr = V::Zero(), di = V::Zero(), fromRe = V::Zero(), fromIm = V::Zero();
-    Vec referenceRe = V::Zero(), referenceIm = V::Zero();  // Z(m), gathered at the end of the pass before
+    // Z(m), and Z(m + 1) gathered a pass ahead (see RunPass).
+    Vec referenceRe = V::Zero(), referenceIm = V::Zero(), aheadRe = V::Zero(), aheadIm = V::Zero();
     typename V::Count m = V::CountZero(), n = V::CountZero();
     Vec stripe = V::Zero(), tia = V::Zero();
     typename V::Floats prevModulus = V::FloatSet1(0.0f), cAbs = V::FloatSet1(0.0f);
@@ -67,6 +68,13 @@ typename V::Floats SelectFloats(typename V::Mask m, typename V::Floats yes, type
     return V::Narrow(V::Select(m, V::Widen(yes), V::Widen(no)));
 }
 
+// Z(1) = C, where a sample starts and a rebased one starts again (an orbit
+// stopped before its first step has none: 0, never read).
+inline Complex<double> FirstIterate(const LaneRow& row) {
+    const ReferenceOrbit& orbit = *row.orbit;
+    return orbit.Length() >= 1 ? Complex<double>{orbit.re[1], orbit.im[1]} : Complex<double>{0.0, 0.0};
+}
+
 // Lane `lane` starts column `col` from z = 0, with the sums holding the
 // term of z(0), as the scalar path starts a sample.
 template <class V>
@@ -86,6 +94,8 @@ void StartSample(DeepLanes<V>& lanes, int lane, int32_t col, const LaneRow& row)
     lanes.fromIm = V::ZeroWhere(at, lanes.fromIm);
     lanes.referenceRe = V::ZeroWhere(at, lanes.referenceRe);  // Z(0) = 0
     lanes.referenceIm = V::ZeroWhere(at, lanes.referenceIm);
+    lanes.aheadRe = V::Select(at, V::Set1(FirstIterate(row).re), lanes.aheadRe);
+    lanes.aheadIm = V::Select(at, V::Set1(FirstIterate(row).im), lanes.aheadIm);
     lanes.m = V::CountSelect(at, V::CountZero(), lanes.m);
     lanes.n = V::CountSelect(at, V::CountZero(), lanes.n);
     lanes.cr = V::Select(at, V::Set1(cr), lanes.cr);
@@ -101,8 +111,8 @@ void StartSample(DeepLanes<V>& lanes, int lane, int32_t col, const LaneRow& row)
 // from their index (m > 0), there is an approximated step: those lanes take a
 // run of them (RunApproximatedSteps) instead of the single step, in zr, zi
 // (their z after it), dr, di (their derivative) and advance (the iterations
-// it spans); returns the steps past the first. The others keep the single
-// step's values. That radius is kEpsilon |2 Z(m)|, worked out here from the
+// it spans) and nextRe, nextIm (Z at their new index); returns the steps
+// past the first. The others keep the single step's values. That radius is kEpsilon |2 Z(m)|, worked out here from the
 // Z(m) the single step gathered: reading it from the table would miss the
 // cache on every pass, as its one-step level is the largest. A hair wider
 // than the table's own, so that Find, which decides, sees every lane it would
@@ -111,7 +121,7 @@ template <class V>
 int64_t TakeApproximatedSteps(const DeepLanes<V>& lanes, const LaneRow& row, typename V::Vec referenceRe,
                               typename V::Vec referenceIm, typename V::Vec scale, typename V::Vec& zr,
                               typename V::Vec& zi, typename V::Vec& dr, typename V::Vec& di,
-                              typename V::Count& advance) {
+                              typename V::Count& advance, typename V::Vec& nextRe, typename V::Vec& nextIm) {
     using Vec = typename V::Vec;
     constexpr double kRadiusScale = 2.0 * BlaTable<double>::kEpsilon * kDeltaScale * (1.0 + 0x1p-40);
     const typename V::Mask inOrbit = V::CountGt(lanes.m, V::CountZero());
@@ -147,6 +157,8 @@ int64_t TakeApproximatedSteps(const DeepLanes<V>& lanes, const LaneRow& row, typ
         dr = V::Select(at, V::Set1(run.d.re), dr);
         di = V::Select(at, V::Set1(run.d.im), di);
         advance = V::CountSelect(at, V::CountSet1(run.n - n[k]), advance);
+        nextRe = V::Select(at, V::Set1(row.orbit->re[run.m]), nextRe);
+        nextIm = V::Select(at, V::Set1(row.orbit->im[run.m]), nextIm);
     }
     return extraSteps;
 }
@@ -156,12 +168,14 @@ template <class V>
 struct RowConstants {
     typename V::Count length, limitAt;
     typename V::Vec two, bailout, attracted, scale;
+    typename V::Vec firstRe, firstIm;  // Z(1)
     bool stripe, tia;
 
     explicit RowConstants(const LaneRow& row)
         : length(V::CountSet1(row.orbit->Length())), limitAt(V::CountSet1(row.maxIterations)),
           two(V::Set1(2.0)), bailout(V::Set1(row.bailoutSquared)), attracted(V::Set1(row.attractedNormSquared)),
-          scale(V::Set1(kDeltaScale)), stripe(row.sum == kernel::OrbitSum::Stripe),
+          scale(V::Set1(kDeltaScale)), firstRe(V::Set1(FirstIterate(row).re)),
+          firstIm(V::Set1(FirstIterate(row).im)), stripe(row.sum == kernel::OrbitSum::Stripe),
           tia(row.sum == kernel::OrbitSum::Tia) {}
 };
 
@@ -187,8 +201,12 @@ template <class V>
     Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
     Vec di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
     typename V::Count advance = V::CountSet1(1);
+    // Z at the index after the step: gathered a pass ahead for a single
+    // step, read by the lanes that took approximated ones.
+    Vec nextRe = lanes.aheadRe, nextIm = lanes.aheadIm;
     if (row.table != nullptr) {
-        steps += TakeApproximatedSteps<V>(lanes, row, referenceRe, referenceIm, k.scale, zr, zi, dr, di, advance);
+        steps += TakeApproximatedSteps<V>(lanes, row, referenceRe, referenceIm, k.scale, zr, zi, dr, di, advance,
+                                          nextRe, nextIm);
     }
     lanes.zr = zr;
     lanes.zi = zi;
@@ -196,8 +214,13 @@ template <class V>
     lanes.di = di;
     lanes.m = V::CountAdd(lanes.m, advance);
     lanes.n = V::CountAdd(lanes.n, advance);
+    // The next pass's Z(m + 1), gathered now: its index does not wait on this
+    // pass's checks, so the gather's latency is off the chain from one pass
+    // to the next. (A lane at the orbit's end rebases; it reads index 0.)
+    const typename V::Count aheadIndex =
+        V::CountSelect(V::CountEq(lanes.m, k.length), V::CountZero(), V::CountAdd(lanes.m, V::CountSet1(1)));
+    const Vec aheadRe = V::Gather(orbit.re.data(), aheadIndex), aheadIm = V::Gather(orbit.im.data(), aheadIndex);
 
-    const Vec nextRe = V::Gather(orbit.re.data(), lanes.m), nextIm = V::Gather(orbit.im.data(), lanes.m);
     const Vec fullRe = V::Add(nextRe, zr), fullIm = V::Add(nextIm, zi);
     const Vec p = V::Add(V::Mul(fullRe, fullRe), V::Mul(fullIm, fullIm));
     const Mask limit = V::CountEq(lanes.n, k.limitAt);
@@ -228,6 +251,8 @@ template <class V>
     lanes.m = V::CountZeroUnless(stays, lanes.m);
     lanes.referenceRe = V::ZeroUnless(stays, nextRe);
     lanes.referenceIm = V::ZeroUnless(stays, nextIm);
+    lanes.aheadRe = V::Select(stays, aheadRe, k.firstRe);
+    lanes.aheadIm = V::Select(stays, aheadIm, k.firstIm);
 
     if (V::None(finished)) [[likely]] return steps;
     for (unsigned bits = V::Bits(finished); bits != 0; bits &= bits - 1) {
