@@ -299,7 +299,12 @@ int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
         lanes.active = V::FromBits((1u << lane) - 1);
     }
     int64_t steps = 0;
-    while (!V::None(V::Or(groups[0].active, groups[1].active))) {
+    const auto anyActive = [&] {
+        typename V::Mask any = V::NoLanes();
+        for (const DeepLanes<V>& lanes : groups) any = V::Or(any, lanes.active);
+        return !V::None(any);
+    };
+    while (anyActive()) {
         for (DeepLanes<V>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, escapes, nextCol);
     }
     escapes.Flush();
