@@ -93,7 +93,7 @@ public:
 
     bool UsesFloatExp() const override { return std::is_same_v<T, FloatExp>; }
 
-    // Rows in doubles go four samples at a time.
+    // Rows in doubles go in the lanes of the vector path, several samples at a time.
     int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const override {
         if constexpr (std::is_same_v<T, double>) {
             std::vector<double> deltaRe(static_cast<std::size_t>(cols));
