@@ -5,6 +5,7 @@
 #include "app/orbelle_config.h"
 #include "engine/win32/screen_saver_engine.h"
 #include "engine/win32/system/system_library.h"
+#include "fractal/deep/mpfr/dive_search.h"
 #include "fractal/win32/fractal_content.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -12,7 +13,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // (a Downloads folder, say, from where the installer runs elevated) may load.
     wsse::LoadLibrariesFromSystemFolderOnly();
     // The content outlives every window of the engine; it goes only after Run returns.
-    auto content = std::make_unique<fractal::FractalContent>();
+    auto content = std::make_unique<fractal::FractalContent>(fractal::deep::SearchDive);
     wsse::ScreenSaverEngine engine(MakeOrbelleConfig(content.get()));
     return engine.Run(instance);
 }

@@ -41,7 +41,7 @@ add_library(orbelle_x11 STATIC ${X11_FRONT_END_SOURCES})
 target_link_libraries(orbelle_x11 PUBLIC orbelle_core PkgConfig::X11_MODULE_DEPS)
 
 add_executable(orbelle app/x11/main.cpp app/x11/processor_check.cpp)
-target_link_libraries(orbelle PRIVATE orbelle_x11)
+target_link_libraries(orbelle PRIVATE orbelle_x11 orbelle_deep)
 # The check must be able to run on any x86-64: built for the base instruction set.
 set_source_files_properties(app/x11/processor_check.cpp PROPERTIES COMPILE_OPTIONS "-mno-avx;-mno-avx2;-mno-fma")
 

@@ -29,7 +29,7 @@ add_executable(Orbelle WIN32 ${APP_SOURCES} app/orbelle.rc)
 target_include_directories(Orbelle PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(Orbelle PROPERTIES SUFFIX ".scr")
 target_link_options(Orbelle PRIVATE -municode)
-target_link_libraries(Orbelle PRIVATE orbelle_win32)
+target_link_libraries(Orbelle PRIVATE orbelle_win32 orbelle_deep)
 
 file(GLOB RENDER_TOOL_SOURCES CONFIGURE_DEPENDS tools/render/*.cpp)
 # Its _win32 files stand for the _native ones (the screen saver's GDI+ writer

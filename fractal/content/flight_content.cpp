@@ -20,8 +20,10 @@ FlightContent::FlightContent(int32_t width, int32_t height, const FlightContentS
       width_(width),
       height_(height),
       seeded_(setup.seed.value_or(0)),
-      navigator_(setup.seed ? seeded_ : RandomSource()) {
+      navigator_(setup.seed ? seeded_ : RandomSource()),
+      dives_(setup.diveSearch) {
     navigator_.forcedRoute = setup.forcedRoute;
+    navigator_.deepDives = setup.deepDives;
     navigator_.Reset(setup.zoomSpeed, setup.colorStyleMode);
     // Stepping by frames, the flight takes orbelle-render's pace: its fastest smooth flight.
     if (setup.frameStepRate > 0) frameSeconds_ = kSaverFrameSeconds;
@@ -56,6 +58,7 @@ void FlightContent::StartFrame(double now) {
     renderingView_ = view_;
     renderParams_ = view_;
     renderParams_.brightness = 1.0f;
+    dives_.PrepareFrame(renderParams_, width_, height_);
     frameStartTime_ = now;
     navigator_.frameSeconds = frameSeconds_;
     wsse::PixelView canvas{canvas_.data(), width_, height_};
@@ -74,7 +77,8 @@ void FlightContent::FinishFrame(double now) {
     }
     KeepShownFrame();
     if (setup_.viewLog) {
-        WriteViewLine(setup_.viewLog, framesCompleted_, renderingView_, composer_.RipplePhase());
+        WriteViewLine(setup_.viewLog, framesCompleted_, renderingView_, composer_.RipplePhase(),
+                      dives_.CentreText(renderingView_));
         std::fflush(setup_.viewLog);
     }
     ++framesCompleted_;
@@ -108,6 +112,7 @@ void FlightContent::Update(double elapsedSeconds) {
     // last picture composed at full brightness.
     if (view_.brightness < 1 && navigator_.state != FlightState::FadeOut) composer_.ForgetFullLevelPicture();
     navigator_.Advance(elapsedSeconds, view_);
+    dives_.Steer(navigator_);
     composer_.AdvanceRipple(setup_.zoomSpeed, elapsedSeconds);
 }
 

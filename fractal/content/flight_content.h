@@ -8,6 +8,8 @@
 
 #include "engine/pixels/pixel_content.h"
 #include "fractal/compose/pixel_composer.h"
+#include "fractal/deep/dive_plan.h"
+#include "fractal/dive/dive_director.h"
 #include "fractal/frame/render_params.h"
 #include "fractal/render/render_strategy.h"
 #include "fractal/flight/zoom_navigator.h"
@@ -25,6 +27,8 @@ struct FlightContentSetup {
     int32_t frameStepRate = 0;      // above 0: the flight steps 1/rate s per frame, as orbelle-render
                                     // --flight does, instead of following the clock (benchmarks)
     std::FILE* viewLog = nullptr;   // a line per completed frame (WriteViewLine); null: none
+    bool deepDives = false;         // routes may end in a deep dive
+    deep::DiveSearch diveSearch;    // how a dive's minibrot is found; empty: dives never start
 };
 
 // The full-screen content's frame cycle in plain pixels, for front ends
@@ -75,6 +79,7 @@ private:
     int64_t framesCompleted_ = 0;
     bool stepDue_ = false;  // frame steps: a completed frame asks for the next view
     PixelComposer composer_;
+    DiveDirector dives_;  // before the strategy: a frame's rows are the director's
     std::unique_ptr<CPURenderStrategy> strategy_;  // last: its workers stop before the buffers go
 };
 

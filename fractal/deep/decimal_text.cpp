@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace fractal::deep {
 namespace {
@@ -89,7 +91,94 @@ std::optional<DecimalParts> Split(std::string_view text) {
     return parts;
 }
 
+// A decimal number as every digit it has: magnitude = digits x 10^scale.
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;  // most significant first, no leading zeros; empty for zero
+    int64_t scale = 0;
+};
+
+// Sums of digits can never need more than this: a nucleus has a few hundred,
+// an offset reaches down to about 1e-330.
+constexpr int64_t kMaxExactDigits = 4000;
+
+std::optional<ExactDecimal> ReadExact(std::string_view text) {
+    if (!Split(text)) return std::nullopt;
+    ExactDecimal exact;
+    if (text[0] == '+' || text[0] == '-') {
+        exact.negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    std::size_t i = 0;
+    bool point = false;
+    for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else {
+            if (!(exact.digits.empty() && text[i] == '0')) exact.digits += text[i];
+            if (point) --exact.scale;
+        }
+    }
+    int64_t exponent = 0;
+    if (i < text.size()) ReadExponent(text.substr(i + 1), exponent);
+    exact.scale += exponent;
+    if (exact.digits.empty()) exact.negative = false;
+    return exact;
+}
+
+// The digits of `number` padded with zeros down to 10^scale (at most its own scale).
+std::string DigitsAtScale(const ExactDecimal& number, int64_t scale, std::size_t width) {
+    std::string digits = number.digits + std::string(static_cast<std::size_t>(number.scale - scale), '0');
+    return std::string(width - digits.size(), '0') + digits;
+}
+
+// a + b or a - b (a >= b) of equally long digit strings.
+std::string AddDigits(const std::string& a, const std::string& b, bool subtract) {
+    std::string result(a.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t k = a.size(); k-- > 0;) {
+        int digit = (a[k] - '0') + (subtract ? -(b[k] - '0') : (b[k] - '0')) + carry;
+        carry = digit < 0 ? -1 : digit / 10;
+        digit = digit < 0 ? digit + 10 : digit % 10;
+        result[k + 1] = static_cast<char>('0' + digit);
+    }
+    result[0] = static_cast<char>('0' + carry);
+    return result;
+}
+
+std::string Positional(bool negative, std::string digits, int64_t scale) {
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return "0";
+    if (scale >= 0) return (negative ? "-" : "") + digits + std::string(static_cast<std::size_t>(scale), '0');
+    const std::size_t fraction = static_cast<std::size_t>(-scale);
+    if (digits.size() <= fraction) digits.insert(0, fraction - digits.size() + 1, '0');
+    std::string whole = digits.substr(0, digits.size() - fraction);
+    std::string part = digits.substr(digits.size() - fraction);
+    part.erase(part.find_last_not_of('0') + 1);
+    return (negative ? "-" : "") + whole + (part.empty() ? "" : "." + part);
+}
+
 }  // namespace
+
+std::string DecimalPlus(std::string_view decimal, double offset) {
+    char offsetText[40];
+    std::snprintf(offsetText, sizeof offsetText, "%.16e", offset);
+    const std::optional<ExactDecimal> a = ReadExact(decimal);
+    const std::optional<ExactDecimal> b = std::isfinite(offset) ? ReadExact(offsetText) : std::nullopt;
+    if (!a || !b) return std::string(decimal);
+    const int64_t scale = std::min(a->scale, b->scale);
+    const int64_t widthA = static_cast<int64_t>(a->digits.size()) + a->scale - scale;
+    const int64_t widthB = static_cast<int64_t>(b->digits.size()) + b->scale - scale;
+    const int64_t width = std::max(widthA, widthB);
+    if (width > kMaxExactDigits) return std::string(decimal);
+    const std::string da = DigitsAtScale(*a, scale, static_cast<std::size_t>(width));
+    const std::string db = DigitsAtScale(*b, scale, static_cast<std::size_t>(width));
+    if (a->negative == b->negative) return Positional(a->negative, AddDigits(da, db, false), scale);
+    // Opposite signs: the larger magnitude less the smaller, with its sign.
+    const bool aLarger = da >= db;
+    return Positional(aLarger ? a->negative : b->negative,
+                      aLarger ? AddDigits(da, db, true) : AddDigits(db, da, true), scale);
+}
 
 bool IsDecimalNumber(std::string_view text) { return Split(text).has_value(); }
 

@@ -3,6 +3,7 @@
 // centre can carry every digit it was given, and read into a FloatExp so that
 // a view height can have any decimal exponent.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "fractal/deep/float_exp.h"
@@ -23,5 +24,11 @@ bool IsDecimalNumber(std::string_view text);
 // The value of a decimal number (IsDecimalNumber), to about 17 significant
 // digits, whatever its exponent; nothing for other text.
 std::optional<FloatExp> ParseDecimal(std::string_view text);
+
+// The exact sum of a decimal number (IsDecimalNumber) and the decimal digits
+// of a double (17 significant ones), in plain positional notation: a deep
+// view's centre is its nucleus, with every digit, plus a small offset.
+// Other text comes back unchanged.
+std::string DecimalPlus(std::string_view decimal, double offset);
 
 }  // namespace fractal::deep

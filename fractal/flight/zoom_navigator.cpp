@@ -20,6 +20,16 @@ constexpr double kZoomSpread = 0.0015;
 constexpr int32_t kMinIterations = 200;
 constexpr int32_t kMaxIterations = 10000;
 
+// A route asks for its dive once the zoom is within this factor of its end,
+// leaving the search a few seconds at any speed.
+constexpr double kDiveSearchLead = 10000.0;
+// The nucleus glides from where it is on the screen to the centre over this
+// much zoom (the natural log of 1000, three decades).
+constexpr double kDiveGlideLog = 6.907755278982137;
+// A dive that holds the speed floor this long (2 s of ticks) gives up.
+constexpr double kDiveSlowTicksLimit = 120.0;
+constexpr double kSpeedFloor = 0.05;
+
 // ln(0.98) / 60: the per-tick log factor that shrinks the view by 0.98 per frame.
 constexpr double kFrameLimitLog = -0.00033671178862532445;
 
@@ -31,20 +41,47 @@ double HueDriftPerTick(double zoom) { return zoom > 10000 ? 2500 / zoom : 0.25; 
 
 double BaseZoomFactorFor(int zoomSpeed) { return 1 - 0.006 * zoomSpeed; }
 
-double FrameSpeedShare(double zoomFactor, double frameSeconds) {
-    if (!(frameSeconds > 0.001)) return 1.0;
-    double share = kFrameLimitLog / (std::log(zoomFactor) * frameSeconds);
-    share = std::max(share, 0.05);
-    return share < 1 ? share : 1.0;
+namespace {
+
+// The share of the nominal speed that keeps to 0.98 per frame, before the floor.
+double UnboundedSpeedShare(double zoomFactor, double frameSeconds) {
+    return kFrameLimitLog / (std::log(zoomFactor) * frameSeconds);
 }
 
-int32_t IterationBudget(double viewHeight) {
+// The budget rule rounded to hundreds, before its limits.
+int32_t RoundedBudget(double viewHeight) {
     double zoom = 3 / viewHeight;
     int32_t budget = static_cast<int32_t>(120 * std::log2(std::max(zoom, 1.0)) + 200);
     // Past 100000 the detail gets finer faster: 200 more per doubling.
     if (zoom > 100000) budget -= static_cast<int32_t>(-200 * std::log2(zoom * 0.00001));
-    int32_t rounded = ((budget + 50) / 100) * 100;
-    return std::clamp(rounded, kMinIterations, kMaxIterations);
+    return ((budget + 50) / 100) * 100;
+}
+
+// Smooth step from 1 down to 0 as x goes from 0 to 1.
+double GlideFrom(double x) {
+    x = std::clamp(x, 0.0, 1.0);
+    return 1.0 - x * x * (3.0 - 2.0 * x);
+}
+
+}  // namespace
+
+double FrameSpeedShare(double zoomFactor, double frameSeconds) {
+    if (!(frameSeconds > 0.001)) return 1.0;
+    double share = UnboundedSpeedShare(zoomFactor, frameSeconds);
+    share = std::max(share, kSpeedFloor);
+    return share < 1 ? share : 1.0;
+}
+
+bool FrameSpeedAtFloor(double zoomFactor, double frameSeconds) {
+    return frameSeconds > 0.001 && UnboundedSpeedShare(zoomFactor, frameSeconds) < kSpeedFloor;
+}
+
+int32_t IterationBudget(double viewHeight) {
+    return std::clamp(RoundedBudget(viewHeight), kMinIterations, kMaxIterations);
+}
+
+int32_t DiveIterationBudget(double viewHeight) {
+    return std::clamp(RoundedBudget(viewHeight), kMinIterations, kMaxDiveIterations);
 }
 
 ZoomNavigator::ZoomNavigator(std::mt19937& random, AimChooser chooseAim)
@@ -127,6 +164,7 @@ int32_t ZoomNavigator::TakeNext(std::vector<int32_t>& order, int32_t& cursor, in
 }
 
 void ZoomNavigator::PickNextRoute() {
+    ForgetDive();
     AdvanceRouteCursor();
     // Every candidate costs a target search; after a full round of rejections the
     // previous route's aim, depth and name simply carry on.
@@ -172,6 +210,10 @@ void ZoomNavigator::Advance(double elapsedSeconds, RenderParams& out) {
 
 void ZoomNavigator::FlyStep(double ticks) {
     viewHeight *= std::pow(zoomFactor, FrameSpeedShare(zoomFactor, frameSeconds) * ticks);
+    if (diveStage == DiveStage::Diving) {
+        DiveStep(ticks);
+        return;
+    }
 
     // Waypoints are taken strictly in order; a big step may pass several.
     while (nextWaypoint < waypointCount && 3 / viewHeight > waypoints[nextWaypoint].zoom) {
@@ -180,8 +222,76 @@ void ZoomNavigator::FlyStep(double ticks) {
         nextWaypoint += 1;
     }
     MoveCentre(ticks);
+    AskForDive();
 
-    if (!interactive && viewHeight < 0.6666666666666666 / maxZoom) state = FlightState::FadeOut;
+    if (!interactive && viewHeight < 0.6666666666666666 / maxZoom) EndRoute();
+}
+
+// A little before the route ends, once its aim no longer moves, the flight
+// asks for a minibrot around that aim.
+void ZoomNavigator::AskForDive() {
+    if (!deepDives || interactive || diveStage != DiveStage::Idle) return;
+    if (nextWaypoint < waypointCount || 3 / viewHeight <= maxZoom / kDiveSearchLead) return;
+    const double routeEndHeight = 0.6666666666666666 / maxZoom;
+    diveQuestion = {targetX, targetY, routeEndHeight};
+    diveStage = DiveStage::Wanted;
+}
+
+void ZoomNavigator::EndRoute() {
+    if (diveStage == DiveStage::Ready && dive.endHeight < viewHeight) {
+        StartDive();
+        return;
+    }
+    // A search still under way is too late now; the content cancels it.
+    if (diveStage != DiveStage::Idle) diveStage = DiveStage::Declined;
+    state = FlightState::FadeOut;
+}
+
+void ZoomNavigator::AcceptDive(const DiveCourse& course) {
+    if (diveStage != DiveStage::Searching) return;
+    dive = course;
+    diveStage = DiveStage::Ready;
+}
+
+void ZoomNavigator::DeclineDive() {
+    if (diveStage == DiveStage::Searching || diveStage == DiveStage::Wanted) diveStage = DiveStage::Declined;
+}
+
+// The nucleus keeps its place on the screen at first, then glides to the
+// centre, so the dive goes on from the route's last view without a jump.
+void ZoomNavigator::StartDive() {
+    divesStarted += 1;
+    diveId = divesStarted;
+    diveStage = DiveStage::Diving;
+    diveStartHeight = viewHeight;
+    diveStartOffsetX = (centerX - dive.nucleusX) / viewHeight;
+    diveStartOffsetY = (centerY - dive.nucleusY) / viewHeight;
+    diveOffsetX = centerX - dive.nucleusX;
+    diveOffsetY = centerY - dive.nucleusY;
+    diveSlowTicks = 0;
+}
+
+void ZoomNavigator::DiveStep(double ticks) {
+    const double glide = GlideFrom(std::log(diveStartHeight / viewHeight) / kDiveGlideLog);
+    diveOffsetX = diveStartOffsetX * glide * viewHeight;
+    diveOffsetY = diveStartOffsetY * glide * viewHeight;
+    centerX = dive.nucleusX + diveOffsetX;
+    centerY = dive.nucleusY + diveOffsetY;
+    diveSlowTicks = FrameSpeedAtFloor(zoomFactor, frameSeconds) ? diveSlowTicks + ticks : 0.0;
+    // At its depth, or unable to keep the slowest pace, the dive ends as a route does.
+    if (viewHeight <= dive.endHeight || diveSlowTicks >= kDiveSlowTicksLimit) EndDive();
+}
+
+void ZoomNavigator::ForgetDive() {
+    diveStage = DiveStage::Idle;
+    diveId = 0;
+    diveOffsetX = diveOffsetY = 0.0;
+}
+
+void ZoomNavigator::EndDive() {
+    viewHeight = std::max(viewHeight, dive.endHeight);
+    diveStage = DiveStage::Declined;
+    state = FlightState::FadeOut;
 }
 
 void ZoomNavigator::MoveCentre(double ticks) {
@@ -218,7 +328,10 @@ void ZoomNavigator::WriteView(RenderParams& out) const {
     out.centerX = centerX;
     out.centerY = centerY;
     out.viewHeight = viewHeight;
-    out.maxIterations = IterationBudget(viewHeight);
+    out.maxIterations = InDive() ? DiveIterationBudget(viewHeight) : IterationBudget(viewHeight);
+    out.diveId = diveId;
+    out.diveOffsetX = diveOffsetX;
+    out.diveOffsetY = diveOffsetY;
     out.colorPhase = static_cast<float>(hueDegrees * 0.002777777777777778);
     out.colorStyle = colorStyle;
     out.hueIndex = hueIndex;

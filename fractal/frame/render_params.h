@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "fractal/frame/sample_rows.h"
+
 namespace fractal {
 
 // The view of one frame: written by the zoom flight, completed by the content,
@@ -18,6 +20,16 @@ struct RenderParams {
     float aspectRatio = 1.0f;         // width / height of the picture
     int32_t routeIndex = 0;           // number of the route being flown (not used by the renderer)
     const char* routeName = "";       // UTF-8 (not used by the renderer)
+    // A deep dive's view: its number (0 outside a dive) and the centre less the
+    // dive's nucleus, which doubles hold at any depth where centerX, centerY
+    // no longer tell neighbouring views apart.
+    int32_t diveId = 0;
+    double diveOffsetX = 0.0;
+    double diveOffsetY = 0.0;
+    // Set by the content for a frame past the limit of doubles: the rows come
+    // from here instead of the double kernel. It lives until the frame is
+    // collected or abandoned.
+    const SampleRowSource* sampleRows = nullptr;
 };
 
 }  // namespace fractal

@@ -70,8 +70,13 @@ void RenderWithScratch(const RenderParams& params, int32_t y, int32_t width, int
     const int32_t sampleCols = 2 * width, sampleRows = 2 * height;
     for (int32_t half = 0; half < 2; ++half) {
         const int32_t offset = half * sampleCols;
-        IterateSampleRow(params, 2 * y + half, sampleCols, sampleRows, samples.smoothIter + offset,
-                         samples.stripeAvg + offset, samples.tiaAvg + offset);
+        if (params.sampleRows != nullptr) {
+            params.sampleRows->IterateSampleRow(2 * y + half, samples.smoothIter + offset,
+                                                samples.stripeAvg + offset, samples.tiaAvg + offset);
+        } else {
+            IterateSampleRow(params, 2 * y + half, sampleCols, sampleRows, samples.smoothIter + offset,
+                             samples.stripeAvg + offset, samples.tiaAvg + offset);
+        }
     }
     ShadeSampleRows(params, width, logMaxIter, samples.smoothIter, samples.stripeAvg, samples.tiaAvg,
                     outRow);

@@ -4,6 +4,8 @@
 #include "engine/win32/system/registry_store.h"
 #include "fractal/compose/composition.h"
 #include "fractal/content/content_options.h"
+#include "fractal/content/view_log_option.h"
+#include "fractal/flight/view_log.h"
 #include "fractal/flight/route_log_format.h"
 #include "fractal/content/status_text.h"
 #include "fractal/win32/fractal_preview_content.h"
@@ -12,7 +14,7 @@
 
 namespace fractal {
 
-FractalContent::FractalContent() = default;
+FractalContent::FractalContent(deep::DiveSearch diveSearch) : dives(std::move(diveSearch)) {}
 
 FractalContent::~FractalContent() = default;
 
@@ -33,6 +35,8 @@ void FractalContent::ApplyCommandLine() {
     if (options.colorStyleMode) settings.colorStyleMode = *options.colorStyleMode;
     if (options.forcedRoute > 0) navigator.forcedRoute = options.forcedRoute;
     if (options.interactive) navigator.interactive = true;
+    const std::wstring logPath = ReadViewLogOption(GetCommandLineW());
+    if (!logPath.empty() && !viewLog) viewLog.reset(_wfopen(logPath.c_str(), L"w"));  // unwritable: no log
 }
 
 void FractalContent::GetRenderSize(int windowWidth, int windowHeight, int& renderWidth, int& renderHeight) {
@@ -45,7 +49,9 @@ void FractalContent::StartFrame() {
     frameInFlight = true;
     frameStartTicks = clock.Now();
     navigator.frameSeconds = frameSeconds;
-    renderer.StartFrame(view);
+    RenderParams frame = view;
+    dives.PrepareFrame(frame, renderer.width, renderer.height);
+    renderer.StartFrame(frame);
 }
 
 bool FractalContent::IsFrameReady() { return renderer.IsFrameReady(); }
@@ -57,6 +63,19 @@ void FractalContent::FinishFrame() {
     frameInFlight = false;
     frameSeconds = SmoothedFrameSeconds(frameSeconds, clock.Since(frameStartTicks));
     KeepShownFrame();
+    LogCompletedFrame();
+}
+
+// A line per completed frame with its view and the hash of its pixels, which a
+// screenshot of it shares.
+void FractalContent::LogCompletedFrame() {
+    if (!viewLog) return;
+    const wsse::Canvas& canvas = renderer.canvas;
+    std::optional<uint64_t> hash;
+    if (canvas.Pixels()) hash = PixelHash(canvas.Pixels(), static_cast<size_t>(canvas.Width()) * canvas.Height());
+    WriteViewLine(viewLog.get(), framesCompleted++, renderingView, composer.RipplePhase(),
+                  dives.CentreText(renderingView), hash);
+    std::fflush(viewLog.get());
 }
 
 int32_t FractalContent::GetRenderWorkerCount() { return renderer.WorkerCount(); }
@@ -98,6 +117,7 @@ void FractalContent::Update(double elapsedSeconds) {
     // last picture composed at full brightness.
     if (view.brightness < 1 && navigator.state != FlightState::FadeOut) composer.ForgetFullLevelPicture();
     navigator.Advance(elapsedSeconds, view);
+    dives.Steer(navigator);
     composer.AdvanceRipple(settings.zoomSpeed, elapsedSeconds);
 }
 

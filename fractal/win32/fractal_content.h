@@ -2,13 +2,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/win32/config/content.h"
 #include "engine/win32/graphics/dib_surface.h"
 #include "engine/win32/system/performance_clock.h"
+#include "engine/files/unique_c_file.h"
 #include "fractal/content/fractal_settings.h"
+#include "fractal/deep/dive_plan.h"
+#include "fractal/dive/dive_director.h"
 #include "fractal/frame/render_params.h"
 #include "fractal/win32/frame_composer.h"
 #include "fractal/win32/render_context.h"
@@ -26,7 +30,8 @@ namespace fractal {
 // the renderer (workers joined before its canvas goes).
 class FractalContent final : public wsse::IScreenSaverContent {
 public:
-    FractalContent();
+    // An empty search never finds a dive: the routes end as without dives.
+    explicit FractalContent(deep::DiveSearch diveSearch = {});
     ~FractalContent() override;
 
     void Initialize(int width, int height, bool forceCpu) override;
@@ -77,7 +82,9 @@ public:
 private:
     void ApplyCommandLine();
     void KeepShownFrame();
+    void LogCompletedFrame();
 
+    DiveDirector dives;  // before the renderer: its workers are joined before a frame's rows go
     RenderContext renderer;
     ZoomNavigator navigator;
     RenderParams view;
@@ -91,6 +98,8 @@ private:
     FractalSettings settings;
     std::wstring routeLogFolder;
     FrameComposer composer;
+    wsse::UniqueCFile viewLog;  // /viewlog:, or none
+    int64_t framesCompleted = 0;
 };
 
 }  // namespace fractal

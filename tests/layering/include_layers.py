@@ -48,6 +48,7 @@ LAYERS = [
     "fractal/compose",    # composition, fades, backdrops
     "fractal/render",     # rows and the worker pool's frames
     "fractal/flight",     # navigator, routes, target search
+    "fractal/dive",       # deep dives: the search in the background, the rows past doubles
     "fractal/content",    # the content as a whole: settings, texts, the flight's frames
     "fractal/win32",
 ]
