@@ -33,7 +33,13 @@ ShownFramePlacement PlaceShownFrame(const RenderParams& shownView, const RenderP
     const double h = height;
     double ox = 0;
     double oy = 0;
-    if (2 / view.viewHeight < kOffsetFreeDepth) {
+    // Within one deep dive both centres are offsets from the same nucleus,
+    // which doubles subtract exactly at any depth.
+    const bool sameDive = view.diveId != 0 && view.diveId == shownView.diveId;
+    if (sameDive) {
+        ox = (view.diveOffsetX - shownView.diveOffsetX) * w / (view.aspectRatio * shownView.viewHeight) * m;
+        oy = (view.diveOffsetY - shownView.diveOffsetY) * h / shownView.viewHeight * m;
+    } else if (2 / view.viewHeight < kOffsetFreeDepth) {
         ox = (view.centerX - shownView.centerX) * w / (view.aspectRatio * shownView.viewHeight) * m;
         oy = (view.centerY - shownView.centerY) * h / shownView.viewHeight * m;
     }

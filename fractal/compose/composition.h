@@ -26,8 +26,10 @@ struct ShownFramePlacement {
 double ZoomRatio(const RenderParams& shownView, const RenderParams& view);
 
 // Places the shown frame for a target of width x height pixels. A stretch is
-// capped at 8 times; the centre offset is dropped at depths where doubles no
-// longer place it sensibly and is kept within a tenth of the stretched width.
+// capped at 8 times; the centre offset is kept within a tenth of the
+// stretched width, and dropped at depths where doubles no longer place it
+// sensibly, except between two views of one deep dive, whose offsets from
+// their nucleus place it at any depth.
 ShownFramePlacement PlaceShownFrame(const RenderParams& shownView, const RenderParams& view, int32_t width,
                                     int32_t height);
 

@@ -78,6 +78,26 @@ TEST(CompositionTest, OffsetIsDroppedFromADepthOfAMillion) {
     EXPECT_EQ(deep.y, -25);
 }
 
+TEST(CompositionTest, WithinOneDiveTheOffsetsFromTheNucleusPlaceTheFrameAtAnyDepth) {
+    // At 1e-30 the absolute centres are one double; their offsets from the
+    // nucleus still differ by a tenth of the new view, as at a shallow depth.
+    const auto diveView = [](int32_t dive, double offsetX, double height) {
+        RenderParams view = ViewAt(-1.74, 0.028, height);
+        view.diveId = dive;
+        view.diveOffsetX = offsetX;
+        return view;
+    };
+    const ShownFramePlacement shallow = PlaceShownFrame(ViewAt(0, 0, 4e-3), ViewAt(2e-4, 0, 2e-3), 100, 50);
+    const ShownFramePlacement deep =
+        PlaceShownFrame(diveView(3, 0.0, 4e-30), diveView(3, 2e-31, 2e-30), 100, 50);
+    EXPECT_EQ(deep.x, shallow.x);
+    EXPECT_EQ(deep.y, shallow.y);
+    // Views of two dives share no nucleus: past a million the offset is dropped as before.
+    const ShownFramePlacement other =
+        PlaceShownFrame(diveView(3, 0.0, 4e-30), diveView(4, 2e-31, 2e-30), 100, 50);
+    EXPECT_EQ(other.x, -50);
+}
+
 TEST(CompositionTest, ShownFrameCopyDropsOnlyTheAlphaByte) {
     const uint32_t source[] = {0xFF000000u, 0xFFC81E0Au, 0x00010203u};
     uint32_t target[3] = {};
