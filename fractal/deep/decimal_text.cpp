@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -161,10 +162,14 @@ std::string Positional(bool negative, std::string digits, int64_t scale) {
 }  // namespace
 
 std::string DecimalPlus(std::string_view decimal, double offset) {
+    // The shortest digits that read back as the offset's double.
     char offsetText[40];
-    std::snprintf(offsetText, sizeof offsetText, "%.16e", offset);
+    const std::to_chars_result written =
+        std::to_chars(offsetText, offsetText + sizeof offsetText - 1, offset, std::chars_format::scientific);
+    *written.ptr = '\0';
     const std::optional<ExactDecimal> a = ReadExact(decimal);
-    const std::optional<ExactDecimal> b = std::isfinite(offset) ? ReadExact(offsetText) : std::nullopt;
+    const std::optional<ExactDecimal> b =
+        std::isfinite(offset) ? ReadExact(std::string_view(offsetText, written.ptr - offsetText)) : std::nullopt;
     if (!a || !b) return std::string(decimal);
     const int64_t scale = std::min(a->scale, b->scale);
     const int64_t widthA = static_cast<int64_t>(a->digits.size()) + a->scale - scale;

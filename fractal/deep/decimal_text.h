@@ -25,8 +25,8 @@ bool IsDecimalNumber(std::string_view text);
 // digits, whatever its exponent; nothing for other text.
 std::optional<FloatExp> ParseDecimal(std::string_view text);
 
-// The exact sum of a decimal number (IsDecimalNumber) and the decimal digits
-// of a double (17 significant ones), in plain positional notation: a deep
+// The exact sum of a decimal number (IsDecimalNumber) and the shortest
+// decimal digits that read back as the given double, in plain positional notation: a deep
 // view's centre is its nucleus, with every digit, plus a small offset.
 // Other text comes back unchanged.
 std::string DecimalPlus(std::string_view decimal, double offset);
