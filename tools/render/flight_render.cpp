@@ -32,11 +32,13 @@ public:
     }
 
     // Begins the frame's render if it needs one.
-    void Start(const FlightFrame& frame) {
+    void Start(FlightTimeline& timeline) {
+        const FlightFrame& frame = timeline.Current();
         if (!NeedsRender(frame)) return;
         // The frame is rendered at full brightness; the composer applies the fade.
         rendering_ = frame.view;
         rendering_.brightness = 1.0f;
+        timeline.PrepareFrame(rendering_);
         strategy_.StartFrame(rendering_, canvas_.view);
         inFlight_ = true;
     }
@@ -68,8 +70,8 @@ private:
 
 }  // namespace
 
-void LogFrame(std::FILE* log, int64_t index, const FlightFrame& frame, float ripplePhase) {
-    fractal::WriteViewLine(log, index, frame.view, ripplePhase);
+void LogFrame(std::FILE* log, int64_t index, const FlightFrame& frame, float ripplePhase, const std::string& centre) {
+    fractal::WriteViewLine(log, index, frame.view, ripplePhase, centre);
 }
 
 FlightResult RenderFlight(const FlightRun& run, FrameSink& sink, FrameProgress& progress) {
@@ -79,20 +81,23 @@ FlightResult RenderFlight(const FlightRun& run, FrameSink& sink, FrameProgress& 
     fractal::PixelComposer composer;
     Picture picture(setup.width, setup.height);
 
-    renderer.Start(timeline.Current());
+    renderer.Start(timeline);
     for (int64_t index = 0; index < run.frameCount; ++index) {
         if (!renderer.Collect()) return FlightResult::Interrupted;
         const FlightFrame frame = timeline.Current();
         if (index + 1 < run.frameCount) {
             timeline.Step();
-            renderer.Start(timeline.Current());
+            if (timeline.Stopped()) return FlightResult::Interrupted;
+            renderer.Start(timeline);
         }
         // What the content's Update and Draw do for this frame.
         if (frame.forgetFullLevelPicture) composer.ForgetFullLevelPicture();
         composer.AdvanceRipple(setup.zoomSpeed, frame.elapsedSeconds);
         composer.Draw(picture.view, renderer.Canvas(), renderer.ShownView(), frame.view, frame.routesStarted);
 
-        if (run.viewLog != nullptr) LogFrame(run.viewLog, index, frame, composer.RipplePhase());
+        if (run.viewLog != nullptr) {
+            LogFrame(run.viewLog, index, frame, composer.RipplePhase(), timeline.CentreText(frame.view));
+        }
         if (!sink.Write(picture.view)) return FlightResult::SinkFailed;
         if (wsse::StopRequested()) return FlightResult::Interrupted;
         progress.Update(index + 1, FrameProgress::Clock::now());

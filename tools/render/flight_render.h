@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "tools/render/flight_timeline.h"
 #include "tools/render/frame_progress.h"
@@ -23,7 +24,7 @@ enum class FlightResult { Done, SinkFailed, Interrupted };
 // frame is composed and written, the workers already render the next.
 FlightResult RenderFlight(const FlightRun& run, FrameSink& sink, FrameProgress& progress);
 
-// The line that --verbose prints for a frame (without the newline).
-void LogFrame(std::FILE* log, int64_t index, const FlightFrame& frame, float ripplePhase);
+// The line that --verbose prints for a frame, with its centre as text (every digit of a dive's).
+void LogFrame(std::FILE* log, int64_t index, const FlightFrame& frame, float ripplePhase, const std::string& centre);
 
 }  // namespace render_tool

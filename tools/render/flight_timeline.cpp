@@ -1,5 +1,10 @@
 #include "tools/render/flight_timeline.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/run/stop_signal.h"
+
 namespace render_tool {
 namespace {
 
@@ -8,8 +13,9 @@ constexpr double kSaverFrameSeconds = 1.0 / 30;
 }  // namespace
 
 FlightTimeline::FlightTimeline(const FlightSetup& setup)
-    : setup_(setup), random_(setup.seed), navigator_(random_) {
+    : setup_(setup), random_(setup.seed), navigator_(random_), dives_(setup.diveSearch) {
     navigator_.forcedRoute = setup.route;
+    navigator_.deepDives = setup.deepDives;
     // The navigator's style mode is the setting's: 0 cycles, 1..5 fixes style value - 1.
     navigator_.Reset(setup.zoomSpeed, setup.colorStyle ? *setup.colorStyle + 1 : 0);
     // The zoom speed follows the time per rendered frame. The screen saver
@@ -27,8 +33,24 @@ void FlightTimeline::Step() {
     frame_.forgetFullLevelPicture =
         frame_.view.brightness < 1 && navigator_.state != fractal::FlightState::FadeOut;
     navigator_.Advance(dt, frame_.view);
+    AwaitDiveSearch();
     frame_.elapsedSeconds = dt;
     ApplyOverrides();
+}
+
+// The screen saver searches while its route flies on; a video waits for the
+// answer where the question was asked, so the same seed gives the same frames
+// however fast the machine is.
+void FlightTimeline::AwaitDiveSearch() {
+    dives_.Steer(navigator_);
+    while (navigator_.diveStage == fractal::DiveStage::Searching) {
+        if (wsse::StopRequested()) {
+            stopped_ = true;
+            navigator_.DeclineDive();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        dives_.Steer(navigator_);
+    }
 }
 
 // A fixed hue replaces the route's in the view and in the navigator alike.

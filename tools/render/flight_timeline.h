@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <string>
 
+#include "fractal/deep/dive_plan.h"
+#include "fractal/dive/dive_director.h"
 #include "fractal/frame/render_params.h"
 #include "fractal/flight/zoom_navigator.h"
 
@@ -18,6 +21,8 @@ struct FlightSetup {
     int32_t zoomSpeed = 8;                // the screen saver's default setting
     std::optional<int32_t> colorStyle;    // replaces the route's style
     std::optional<uint32_t> hueIndex;     // replaces the route's hue
+    bool deepDives = false;               // the route may end in a deep dive
+    fractal::deep::DiveSearch diveSearch; // how a dive's minibrot is found; empty: no dives
 };
 
 // One frame of a flight, with what the full-screen content tells its composer
@@ -44,14 +49,24 @@ public:
     void Step();
     // True once the first route has faded out and the next one begun.
     bool FirstRouteEnded() const { return frame_.routesStarted > 1; }
+    // Readies a frame of `params` for rendering: a dive's view past doubles
+    // gets its rows (valid until the next call).
+    void PrepareFrame(fractal::RenderParams& params) { dives_.PrepareFrame(params, setup_.width, setup_.height); }
+    // The view's centre with every digit (a dive's nucleus plus its offset).
+    std::string CentreText(const fractal::RenderParams& view) const { return dives_.CentreText(view); }
+    // False when the stop signal came while a dive's search was awaited.
+    bool Stopped() const { return stopped_; }
 
 private:
     void ApplyOverrides();
+    void AwaitDiveSearch();
 
     FlightSetup setup_;
     std::mt19937 random_;
     fractal::ZoomNavigator navigator_;
     FlightFrame frame_;
+    fractal::DiveDirector dives_;
+    bool stopped_ = false;
 };
 
 // Frames from the flight's start until its first route has faded out.

@@ -20,6 +20,7 @@
 #include "engine/pixels/pixel_view.h"
 #include "engine/run/stop_signal.h"
 #include "fractal/render/render_strategy.h"
+#include "fractal/deep/mpfr/dive_search.h"
 #include "tools/render/deep_flight_render.h"
 #include "tools/render/flight_render.h"
 #include "tools/render/png_folder_sink.h"
@@ -184,6 +185,8 @@ render_tool::FlightSetup FlightSetupFor(const render_tool::RenderOptions& option
     setup.zoomSpeed = fractal::FractalSettings{}.zoomSpeed;
     setup.colorStyle = flight.colorStyle;
     setup.hueIndex = flight.hueIndex;
+    setup.deepDives = flight.deepDives;
+    setup.diveSearch = fractal::deep::SearchDive;
     return setup;
 }
 

@@ -348,6 +348,11 @@ std::string ApplyVerbose(Request& r, std::string_view) {
     return {};
 }
 
+std::string ApplyDeep(Request& r, std::string_view) {
+    r.options.flight.deepDives = true;
+    return {};
+}
+
 // A new option is one more row. The help of --style and --hue spells out
 // their ranges, which the checks below keep in step.
 static_assert(fractal::kColorStyleCount == 5, "--style's help names five styles");
@@ -386,6 +391,8 @@ constexpr OptionSpec kOptions[] = {
     {"--crf", "N", "H.264 quality of a flight's MP4, 0 (best) to 51 (default 20)", ApplyCrf, Scope::Flight},
     {"--verbose", "", "print each frame's view (centre, height, iterations, style, hue, phase, level)",
      ApplyVerbose, Scope::Flight},
+    {"--deep", "", "let the route end in a deep dive past the limit of doubles, as the screen saver's setting does",
+     ApplyDeep, Scope::RouteFlight},
 };
 
 const OptionSpec* FindOption(std::string_view name) {

@@ -26,6 +26,7 @@ struct FlightOptions {
     std::optional<uint32_t> seed;         // none: drawn from the system's random source
     int32_t crf = 20;                     // H.264 quality, 0 (lossless) to 51
     bool verbose = false;                 // one line per frame with its view
+    bool deepDives = false;               // --deep: the route may end in a deep dive, as the saver's DeepDives
     std::optional<int32_t> colorStyle;    // --style: replaces the route's style
     std::optional<uint32_t> hueIndex;     // --hue: replaces the route's hue
     FlightOutput output = FlightOutput::Video;
