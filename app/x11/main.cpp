@@ -23,6 +23,7 @@
 #include "engine/x11/x11_owners.h"
 #include "engine/x11/x_error_trap.h"
 #include "fractal/content/flight_content.h"
+#include "fractal/deep/mpfr/dive_search.h"
 #include "fractal/render/render_strategy.h"
 
 namespace {
@@ -80,6 +81,8 @@ fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& opt
     setup.holdAfterSeconds = options.holdAfter;
     setup.frameStepRate = options.frameStep;
     setup.viewLog = options.verbose ? stdout : nullptr;
+    setup.deepDives = options.deepDives;
+    setup.diveSearch = fractal::deep::SearchDive;
     return setup;
 }
 

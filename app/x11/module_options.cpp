@@ -109,6 +109,8 @@ constexpr OptionSpec kOptions[] = {
      [](ModuleOptions& o, std::string_view) { o.clock = true; return std::string(); }},
     {"--no-clock", "", "hide the clock",
      [](ModuleOptions& o, std::string_view) { o.clock = false; return std::string(); }},
+    {"--deep", "", "let a route that ends dive on toward a minibrot, past the precision of doubles (default: off)",
+     [](ModuleOptions& o, std::string_view) { o.deepDives = true; return std::string(); }},
     {"--seed", "N", "random seed of the flight, 0 to 4294967295 (default: a new one)", ApplySeed},
     {"--threads", "N", "render workers (default: three quarters of the processors)", ApplyThreads},
     {"--verbose", "", "print each completed frame's view, and the information lines when they change",

@@ -25,6 +25,7 @@ struct ModuleOptions {
     std::optional<bool> info;
     std::optional<bool> clock;
     std::optional<uint32_t> seed;  // none: the system's random source
+    bool deepDives = false;        // the DeepDives setting: a route that ends may dive on past doubles
     int32_t threads = 0;           // render workers; 0: the screen saver's count for this machine
     bool verbose = false;          // a line per completed frame with its view, on standard output
     double holdAfter = 0;          // above 0: the flight stands still after that many seconds (tests)

@@ -47,6 +47,7 @@ ContentOptions ReadContentOptions(std::wstring_view commandLine) {
     std::optional<int32_t> route = ReadNumberOption(commandLine, L"/route:", L"-route:");
     if (route && *route >= 1) options.forcedRoute = *route;
     options.interactive = HasInteractiveOption(commandLine);
+    options.deepDives = FindOption(commandLine, L"/deep", L"-deep") != std::wstring_view::npos;
     return options;
 }
 

@@ -96,6 +96,24 @@ constexpr ContentTextTable kContentText = {
         L"Zoom : 10%s | FPS : %.0f | Vitesse : %d%% | Style : %s | Chemin : %d (%s)",  // French
         L"Zoom: 10%s | FPS: %.0f | Velocidad: %d%% | Estilo: %s | Ruta: %d (%s)",  // Spanish
     },
+    {  // DeepDivesLabel
+        L"Deep di&ves past double precision",  // English
+        L"배정밀도 한계를 넘는 딥 다이브(&V)",  // Korean
+        L"倍精度の限界を超えるディープダイブ(&V)",  // Japanese
+        L"超越双精度极限的深潜(&V)",  // Chinese
+        L"&Tiefe Tauchgänge jenseits doppelter Genauigkeit",  // German
+        L"&Plongées profondes au-delà de la double précision",  // French
+        L"In&mersiones profundas más allá de la doble precisión",  // Spanish
+    },
+    {  // DeepDiveStatus
+        L"deep dive",  // English
+        L"딥 다이브",  // Korean
+        L"ディープダイブ",  // Japanese
+        L"深潜",  // Chinese
+        L"tiefer Tauchgang",  // German
+        L"plongée profonde",  // French
+        L"inmersión profunda",  // Spanish
+    },
 };
 
 }  // namespace

@@ -17,9 +17,11 @@ enum ContentTextKey : int32_t {
     TiaName = 7,
     ClassicName = 8,
     StatusFormat = 9,
+    DeepDivesLabel = 10,
+    DeepDiveStatus = 11,
 };
 
-constexpr int32_t kContentTextKeyCount = 10;
+constexpr int32_t kContentTextKeyCount = 12;
 
 // One row per key, a column per language; an entry may be null (absent).
 using ContentTextTable = wsse::TextTable<kContentTextKeyCount>;

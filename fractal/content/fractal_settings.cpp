@@ -23,16 +23,18 @@ FractalSettings LoadFractalSettings(wsse::ISettingsStore& store) {
     settings.zoomSpeed = ReadInRange(store, kZoomSpeedValue, kMinZoomSpeed, kMaxZoomSpeed, defaults.zoomSpeed);
     settings.colorStyleMode = ReadInRange(store, kColorStyleModeValue, kAutoCycleMode, kMaxColorStyleMode,
                                           defaults.colorStyleMode);
+    settings.deepDives = ReadInRange(store, kDeepDivesValue, 0, 1, 0) == 1;
     return settings;
 }
 
 void SaveFractalSettings(wsse::ISettingsStore& store, const FractalSettings& settings) {
     store.WriteDword(kZoomSpeedValue, static_cast<uint32_t>(settings.zoomSpeed));
     store.WriteDword(kColorStyleModeValue, static_cast<uint32_t>(settings.colorStyleMode));
+    store.WriteDword(kDeepDivesValue, settings.deepDives ? 1u : 0u);
 }
 
 int32_t SettingsSignature(const FractalSettings& settings) {
-    return settings.zoomSpeed * 100 + settings.colorStyleMode;
+    return settings.zoomSpeed * 100 + settings.colorStyleMode + (settings.deepDives ? 10000 : 0);
 }
 
 }  // namespace fractal

@@ -24,6 +24,7 @@ void FractalContent::Initialize(int width, int height, bool) {
     renderer.SetSize(width, height);
     frameInFlight = false;  // the new strategy has no frame; the old one was joined
     navigator.Reset(settings.zoomSpeed, settings.colorStyleMode);
+    navigator.deepDives = settings.deepDives;
     view = DefaultViewFor(width, height);
     navigator.Advance(0, view);
     renderingView = view;
@@ -35,6 +36,7 @@ void FractalContent::ApplyCommandLine() {
     if (options.colorStyleMode) settings.colorStyleMode = *options.colorStyleMode;
     if (options.forcedRoute > 0) navigator.forcedRoute = options.forcedRoute;
     if (options.interactive) navigator.interactive = true;
+    if (options.deepDives) settings.deepDives = true;
     const std::wstring logPath = ReadViewLogOption(GetCommandLineW());
     if (!logPath.empty() && !viewLog) viewLog.reset(_wfopen(logPath.c_str(), L"w"));  // unwritable: no log
 }
@@ -193,6 +195,10 @@ void FractalContent::ApplySettingsControls(HWND dialog) {
     if (chosen.colorStyleMode != settings.colorStyleMode) {
         settings.colorStyleMode = chosen.colorStyleMode;
         navigator.colorStyleMode = chosen.colorStyleMode;  // from the next route on
+    }
+    if (chosen.deepDives != settings.deepDives) {
+        settings.deepDives = chosen.deepDives;
+        navigator.deepDives = chosen.deepDives;  // a dive under way flies on to its end
     }
 }
 

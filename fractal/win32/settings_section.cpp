@@ -13,8 +13,8 @@ namespace {
 
 using namespace settings_controls;
 
-constexpr int kSectionControls[] = {kIdContentGroup, kIdZoomSpeedLabel, kIdZoomSpeed,
-                                    kIdZoomSpeedValue, kIdColorStyleLabel, kIdColorStyle};
+constexpr int kSectionControls[] = {kIdContentGroup,    kIdZoomSpeedLabel, kIdZoomSpeed, kIdZoomSpeedValue,
+                                    kIdColorStyleLabel, kIdColorStyle,     kIdDeepDives};
 constexpr ContentTextKey kStyleItems[] = {AutoCycleName, SmoothName, ContourName, StripeName, TiaName, ClassicName};
 
 void EnableSection(HWND dialog, bool enabled) {
@@ -50,12 +50,14 @@ void InitSettingsSection(HWND dialog, const FractalSettings& settings) {
     SetDlgItemTextW(dialog, kIdContentGroup, GetContentText(AnimationSection));
     SetDlgItemTextW(dialog, kIdZoomSpeedLabel, GetContentText(ZoomSpeedLabel));
     SetDlgItemTextW(dialog, kIdColorStyleLabel, GetContentText(ColorStyleLabel));
+    SetDlgItemTextW(dialog, kIdDeepDives, GetContentText(DeepDivesLabel));
     CopyTitleFont(dialog);
     if (!ShowContentChecked(dialog)) EnableSection(dialog, false);
     SendDlgItemMessageW(dialog, kIdZoomSpeed, TBM_SETRANGE, TRUE, MAKELPARAM(kMinZoomSpeed, kMaxZoomSpeed));
     SendDlgItemMessageW(dialog, kIdZoomSpeed, TBM_SETPOS, TRUE, settings.zoomSpeed);
     ShowZoomSpeed(dialog, settings.zoomSpeed);
     FillStyleList(dialog, settings.colorStyleMode);
+    CheckDlgButton(dialog, kIdDeepDives, settings.deepDives ? BST_CHECKED : BST_UNCHECKED);
     FitSettingsSection(dialog);
 }
 
@@ -85,6 +87,8 @@ FractalSettings ReadSettingsSection(HWND dialog, const FractalSettings& current)
     const LRESULT style = SendDlgItemMessageW(dialog, kIdColorStyle, CB_GETCURSEL, 0, 0);
     // CB_ERR (no selection) would otherwise be saved as a style of -1.
     if (IsColorStyleMode(style)) settings.colorStyleMode = static_cast<int32_t>(style);
+    if (HWND deepDives = GetDlgItem(dialog, kIdDeepDives))
+        settings.deepDives = SendMessageW(deepDives, BM_GETCHECK, 0, 0) == BST_CHECKED;
     return settings;
 }
 

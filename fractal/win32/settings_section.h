@@ -8,8 +8,9 @@
 namespace fractal {
 
 // The fractal content's section of the settings dialog: a title, the zoom-speed
-// slider with its value label, and the colour-style list. The section is
-// enabled only while the engine's "show content" check box is checked.
+// slider with its value label, the colour-style list and the deep-dives check
+// box. The section is enabled only while the engine's "show content" check box
+// is checked.
 
 // Texts, title font, enabled state and the values of `settings`; then the
 // section is laid out for its texts (settings_section_layout.h).
@@ -20,7 +21,8 @@ void InitSettingsSection(HWND dialog, const FractalSettings& settings);
 bool HandleSettingsSectionMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The values the controls show. A list without a selection, or a slider that
-// answers outside 1..10 (missing), keeps the value of `current`.
+// answers outside 1..10 (missing), keeps the value of `current`; so does a
+// missing deep-dives box, and a present one is on only when checked.
 FractalSettings ReadSettingsSection(HWND dialog, const FractalSettings& current);
 
 // Control identifiers of the section and of the engine controls it reads.
@@ -33,6 +35,7 @@ constexpr int kIdRenderingGroup = IDC_RENDERING_GROUP;  // the engine's bold gro
 constexpr int kIdContentGroup = IDC_CONTENT_GROUP;
 constexpr int kIdZoomSpeedLabel = IDC_ZOOM_SPEED_LABEL;
 constexpr int kIdColorStyleLabel = IDC_COLOR_STYLE_LABEL;
+constexpr int kIdDeepDives = IDC_DEEP_DIVES;
 }  // namespace settings_controls
 
 }  // namespace fractal

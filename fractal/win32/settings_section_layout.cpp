@@ -36,21 +36,28 @@ int ListNeededWidth(HWND list) {
 }  // namespace
 
 void FitSettingsSection(HWND dialog) {
-    const int order[] = {kIdZoomSpeedLabel, kIdColorStyleLabel, kIdZoomSpeed, kIdZoomSpeedValue, kIdColorStyle};
+    const int order[] = {kIdZoomSpeedLabel, kIdColorStyleLabel, kIdZoomSpeed, kIdZoomSpeedValue, kIdColorStyle,
+                         kIdDeepDives};
     HWND controls[std::size(order)];
     for (size_t i = 0; i < std::size(order); ++i)
         if (!(controls[i] = GetDlgItem(dialog, order[i]))) return;
-    auto [speedLabel, styleLabel, slider, value, list] = controls;
+    auto [speedLabel, styleLabel, slider, value, list, deepDives] = controls;
 
-    const wsse::LayoutBand section{0, 0, false, wsse::ColumnSide::Left,
-                                   {{wsse::ControlBox(speedLabel), CellRole::Column, wsse::NeededTextWidth(speedLabel)},
-                                    {wsse::ControlBox(styleLabel), CellRole::Column, wsse::NeededTextWidth(styleLabel)},
-                                    {wsse::ControlBox(slider), CellRole::Giving,
-                                     wsse::DialogUnitsAcross(dialog, kSliderMinUnits)},
-                                    {wsse::ControlBox(value), CellRole::Following},
-                                    {wsse::ControlBox(list), CellRole::Giving, ListNeededWidth(list)}}};
-    const wsse::DialogLayout layout = wsse::FitDialogLayout({&section, 1});
-    for (size_t i = 0; i < std::size(controls); ++i) wsse::PlaceControl(controls[i], layout.boxes[0][i]);
+    // The check box sits below the rows, not beside the labels: a band of its own, so the label
+    // column does not move it, though a long label still widens the dialog.
+    const wsse::LayoutBand bands[] = {
+        {0, 0, false, wsse::ColumnSide::Left,
+         {{wsse::ControlBox(speedLabel), CellRole::Column, wsse::NeededTextWidth(speedLabel)},
+          {wsse::ControlBox(styleLabel), CellRole::Column, wsse::NeededTextWidth(styleLabel)},
+          {wsse::ControlBox(slider), CellRole::Giving, wsse::DialogUnitsAcross(dialog, kSliderMinUnits)},
+          {wsse::ControlBox(value), CellRole::Following},
+          {wsse::ControlBox(list), CellRole::Giving, ListNeededWidth(list)}}},
+        {0, 0, false, wsse::ColumnSide::Left,
+         {{wsse::ControlBox(deepDives), CellRole::Giving, wsse::NeededTextWidth(deepDives)}}},
+    };
+    const wsse::DialogLayout layout = wsse::FitDialogLayout(bands);
+    for (size_t i = 0; i < std::size(controls) - 1; ++i) wsse::PlaceControl(controls[i], layout.boxes[0][i]);
+    wsse::PlaceControl(deepDives, layout.boxes[1][0]);
     if (layout.growth > 0) wsse::GrowDialog(dialog, layout.growth, 0, true);
 }
 

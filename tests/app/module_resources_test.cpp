@@ -81,12 +81,12 @@ TEST_F(ModuleResources, SettingsDialogTemplateCreatesEveryControl) {
         GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), nullptr, IdleDialogProc, 0));
     HWND dialog = dialogWindow.Get();
     ASSERT_NE(dialog, nullptr);
-    const int ids[] = {IDC_HEADER,        IDC_HEADER_LINE,     IDC_DISPLAY_GROUP,    IDC_SHOW_CONTENT,
-                       IDC_SHOW_INFO,     IDC_SHOW_CLOCK,      IDC_RENDERING_GROUP,  IDC_FORCE_CPU,
-                       IDC_CONTENT_GROUP, IDC_ZOOM_SPEED_LABEL, IDC_ZOOM_SPEED,      IDC_ZOOM_SPEED_VALUE,
-                       IDC_COLOR_STYLE_LABEL, IDC_COLOR_STYLE, IDC_UPDATE_GROUP,     IDC_UPDATE_STATUS,
-                       IDC_CHECK_UPDATES, IDC_CREDIT_LINK,     IDC_SUPPORT_LINE,     IDC_DONATE_LINK,
-                       IDOK,              IDCANCEL};
+    const int ids[] = {IDC_HEADER,            IDC_HEADER_LINE,       IDC_DISPLAY_GROUP,     IDC_SHOW_CONTENT,
+                       IDC_SHOW_INFO,         IDC_SHOW_CLOCK,        IDC_RENDERING_GROUP,   IDC_FORCE_CPU,
+                       IDC_CONTENT_GROUP,     IDC_ZOOM_SPEED_LABEL,  IDC_ZOOM_SPEED,        IDC_ZOOM_SPEED_VALUE,
+                       IDC_COLOR_STYLE_LABEL, IDC_COLOR_STYLE,       IDC_DEEP_DIVES,        IDC_UPDATE_GROUP,
+                       IDC_UPDATE_STATUS,     IDC_CHECK_UPDATES,     IDC_CREDIT_LINK,       IDC_SUPPORT_LINE,
+                       IDC_DONATE_LINK,       IDOK,                  IDCANCEL};
     for (int id : ids) EXPECT_NE(GetDlgItem(dialog, id), nullptr) << "control " << id;
 
     wchar_t className[64] = {};
@@ -94,6 +94,7 @@ TEST_F(ModuleResources, SettingsDialogTemplateCreatesEveryControl) {
     EXPECT_STREQ(className, L"msctls_trackbar32");
     GetClassNameW(GetDlgItem(dialog, IDC_COLOR_STYLE), className, 64);
     EXPECT_STREQ(className, L"ComboBox");
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dialog, IDC_DEEP_DIVES), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
     wchar_t text[16] = {};
     GetDlgItemTextW(dialog, IDC_ZOOM_SPEED_VALUE, text, 16);
     EXPECT_STREQ(text, L"3");

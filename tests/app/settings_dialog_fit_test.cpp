@@ -22,6 +22,7 @@
 #include "engine/win32/system/handle.h"
 #include "engine/win32/dialog/settings_dialog.h"
 #include "engine/win32/dialog/update_check.h"
+#include "fractal/content/content_text.h"
 #include "fractal/win32/fractal_content.h"
 #include "tests/support/settings_dialog_support.h"
 
@@ -165,6 +166,19 @@ void ExpectListOpensWhole(HWND dialog) {
     EXPECT_GE(open.bottom - open.top, box + 6 * item) << "the list's open height was lost";
 }
 
+// The deep-dives check box shows as the section's last row: below the colour-style list, in line with the
+// section's labels, above the update group.
+void ExpectDeepDivesBoxBelowTheList(HWND dialog) {
+    HWND box = GetDlgItem(dialog, IDC_DEEP_DIVES);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(GetWindowLongW(box, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(TextOf(box), fractal::GetContentText(fractal::DeepDivesLabel));
+    const RECT shown = BoxInDialog(box);
+    EXPECT_EQ(shown.left, BoxInDialog(GetDlgItem(dialog, IDC_COLOR_STYLE_LABEL)).left);
+    EXPECT_GE(shown.top, BoxInDialog(GetDlgItem(dialog, IDC_COLOR_STYLE)).bottom);
+    EXPECT_LT(shown.bottom, BoxInDialog(GetDlgItem(dialog, IDC_UPDATE_GROUP)).top);
+}
+
 // The update line through every text it can show, as the update check's results bring them.
 void WalkTheUpdateLine(HWND dialog) {
     ExpectStatus(dialog, GetUiText(UpdateChecking));
@@ -181,6 +195,7 @@ void WalkTheUpdateLine(HWND dialog) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHECK_UPDATES, BN_CLICKED), 0);
     ExpectStatus(dialog, GetUiText(UpdateChecking));
     ExpectListOpensWhole(dialog);
+    ExpectDeepDivesBoxBelowTheList(dialog);
 }
 
 class SettingsDialogFit : public ::testing::TestWithParam<UiLanguage> {
@@ -225,7 +240,7 @@ void NoteWhatOpened(HWND dialog) {
     opened.forceCpuChecked = IsDlgButtonChecked(dialog, IDC_FORCE_CPU) == BST_CHECKED;
     opened.clockChecked = IsDlgButtonChecked(dialog, IDC_SHOW_CLOCK) == BST_CHECKED;
     // Where the template has them: the overlay and clock boxes' rows, the rendering group, the update group.
-    RECT overlayAndClock{0, 75, 0, 101}, rendering{0, 120, 0, 148}, update{0, 200, 0, SETTINGS_LINKS_TOP};
+    RECT overlayAndClock{0, 75, 0, 101}, rendering{0, 120, 0, 148}, update{0, 216, 0, SETTINGS_LINKS_TOP};
     for (RECT* band : {&overlayAndClock, &rendering, &update}) MapDialogRect(dialog, band);
     opened.aboveContent = overlayAndClock.bottom - overlayAndClock.top + rendering.bottom - rendering.top;
     opened.update = update.bottom - update.top;

@@ -21,6 +21,8 @@ grep -qxF "key Z $(dialog_control_id IDC_ZOOM_SPEED)" <<<"$out" || fail "Alt+Z d
 grep -qxF "key S $(dialog_control_id IDC_COLOR_STYLE)" <<<"$out" || fail "Alt+S did not reach the colour list"
 grep -qxF "key L $(dialog_control_id IDC_FOLLOW_POWER_PLAN)" <<<"$out" || fail "Alt+L did not reach the power check box"
 grep -qxF "power box 1" <<<"$out" || fail "Alt+L did not tick the power check box"
+grep -qxF "key V $(dialog_control_id IDC_DEEP_DIVES)" <<<"$out" || fail "Alt+V did not reach the deep-dives check box"
+grep -qxF "deep box 1" <<<"$out" || fail "Alt+V did not tick the deep-dives check box"
 for i in $(seq 1 50); do [ "$(wc -l <"$opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
 got=$(tr -d '\r' <"$opened" 2>/dev/null | sort | tr '\n' ' ')
 [ "$got" = "https://ko-fi.com/orbelle https://orbelle.app " ] || fail "the browser was given: '$got'"

@@ -3,7 +3,8 @@
 //     opens the settings dialog of the module named in ORBELLE_SCR with the fractal content's
 //     section and types into it: Tab round the dialog, printing "link <address>" for every link
 //     that takes the focus and "after the links <control id>" for the control Tab leaves them for; Alt and each label's key, printing "key <letter> <control id>" for the
-//     control that then has the focus ("power box <0|1>" after, the power check box's state);
+//     control that then has the focus ("power box <0|1>" and "deep box <0|1>" after, the power and
+//     deep-dives check boxes' states);
 //     Enter on the site link and Space on the first donation
 //     link, printing "opened <address>" for each. The dialog is then cancelled.
 //   link_keys_probe record <file> <address>
@@ -22,6 +23,7 @@
 #include "engine/win32/dialog/settings_dialog.h"
 #include "engine/win32/dialog/settings_dialog_ids.h"
 #include "fractal/win32/fractal_content.h"
+#include "fractal/win32/settings_section_ids.h"
 #include "tests/support/settings_dialog_support.h"
 
 namespace {
@@ -101,12 +103,13 @@ void Type(const std::wstring& title) {
         }
         wasOnLink = id == IDC_CREDIT_LINK || id == IDC_DONATE_LINK;
     }
-    for (char key : {'Z', 'S', 'L'}) {
+    for (char key : {'Z', 'S', 'L', 'V'}) {
         Press(static_cast<WORD>(key), true);
         std::printf("key %c %d\n", key, GetDlgCtrlID(FocusOf(dialog)));
     }
-    // The power check box's key also ticks it, as a check box's key does.
+    // A check box's key also ticks it.
     std::printf("power box %u\n", IsDlgButtonChecked(dialog, IDC_FOLLOW_POWER_PLAN));
+    std::printf("deep box %u\n", IsDlgButtonChecked(dialog, IDC_DEEP_DIVES));
     if (TabTo(dialog, kSiteLink)) {
         Press(VK_RETURN);
         std::printf("opened %ls\n", kSiteLink);

@@ -24,6 +24,25 @@ for help in -h --help -help; do
 done
 pass "-h, --help and -help print the help and exit 0"
 
+# Every argument the settings program may pass (orbelle.xml, a slider at its default) is one the module takes.
+xml_args() {
+  python3 - "$LINUX_TESTS/../../app/x11/orbelle.xml" <<'EOF'
+import sys, xml.etree.ElementTree as tree
+for element in tree.parse(sys.argv[1]).getroot().iter():
+    for name in ("arg", "arg-set", "arg-unset"):
+        if element.get(name):
+            print(element.get(name).replace("%", element.get("default", "")))
+EOF
+}
+count=0
+while read -r args; do
+  # shellcheck disable=SC2086
+  "$ORBELLE" $args --help >/dev/null 2>"$TEST_TMP/err" || fail "orbelle.xml passes '$args': $(cat "$TEST_TMP/err")"
+  count=$((count + 1))
+done < <(xml_args)
+[ "$count" -gt 0 ] || fail "read no arguments from orbelle.xml"
+pass "the module takes every argument of orbelle.xml"
+
 qemu-x86_64 -cpu Nehalem "$ORBELLE" --help >"$TEST_TMP/out" 2>"$TEST_TMP/err"
 status=$?
 [ "$status" -eq 1 ] || fail "on a Nehalem: exit status $status, not 1 ($(cat "$TEST_TMP/err"))"

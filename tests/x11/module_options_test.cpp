@@ -19,11 +19,13 @@ TEST(ModuleOptions, DefaultsAreTheScreenSaversOwn) {
     EXPECT_FALSE(parsed.options->info) << "not chosen: by the window's width";
     EXPECT_FALSE(parsed.options->clock);
     EXPECT_FALSE(parsed.options->seed);
+    EXPECT_FALSE(parsed.options->deepDives);
 }
 
 TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     const ParsedOptions parsed = Parse({"-root", "--speed=3", "--style", "2", "--route", "28", "--no-info",
-                                        "-no-clock", "--seed", "4294967295", "--threads", "2", "--hold-after", "1.5", "--frame-step", "30"});
+                                        "-no-clock", "--seed", "4294967295", "--threads", "2", "--hold-after", "1.5", "--frame-step", "30",
+                                        "-deep"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const ModuleOptions& o = *parsed.options;
     EXPECT_EQ(o.target, Target::Root);
@@ -36,6 +38,7 @@ TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.threads, 2);
     EXPECT_DOUBLE_EQ(o.holdAfter, 1.5);
     EXPECT_EQ(o.frameStep, 30);
+    EXPECT_TRUE(o.deepDives);
 }
 
 TEST(ModuleOptions, TheLastOfInfoAndNoInfoWins) {
@@ -67,7 +70,7 @@ TEST(ModuleOptions, HelpFitsEightyColumnsAndNamesExitCodesAndEnvironment) {
     for (size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
         EXPECT_LE(end - start, size_t{80}) << help.substr(start, end - start);
     }
-    for (const char* word : {"Exit status", "2 on a bad option", "XSCREENSAVER_WINDOW", "LANGUAGE", "--style"}) {
+    for (const char* word : {"Exit status", "2 on a bad option", "XSCREENSAVER_WINDOW", "LANGUAGE", "--style", "--deep"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }
@@ -104,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--window-id", "zz"}, "--window-id expects a window id (decimal or 0x hexadecimal), got 'zz'"},
                     BadCase{{"--speed"}, "--speed expects a value (1-10)"},
                     BadCase{{"--info=1"}, "--info takes no value"},
+                    BadCase{{"--deep=1"}, "--deep takes no value"},
                     BadCase{{"--zoom", "3"}, "unknown option '--zoom'"}),
     [](const testing::TestParamInfo<BadCase>& info) { return "case" + std::to_string(info.index); });
 

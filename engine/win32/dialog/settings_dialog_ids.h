@@ -22,7 +22,7 @@
 // In dialog units: the template's size; the header band ends at its etched line; the links band
 // holds the credit, support and donation lines.
 #define SETTINGS_DIALOG_WIDTH 268
-#define SETTINGS_DIALOG_HEIGHT 308
+#define SETTINGS_DIALOG_HEIGHT 324
 #define SETTINGS_HEADER_BOTTOM 42
-#define SETTINGS_LINKS_TOP 232
-#define SETTINGS_LINKS_BOTTOM 280
+#define SETTINGS_LINKS_TOP 248
+#define SETTINGS_LINKS_BOTTOM 296

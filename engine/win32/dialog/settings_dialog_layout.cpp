@@ -29,7 +29,8 @@ struct BandSpec {
 // The template's bands (app/orbelle.rc), top to bottom, each from its first control to the next band's.
 // A check box's band is one row of check boxes; the rendering group's and the update group's end where
 // the next group begins, so a hidden one leaves the same gap as before it. Everything below the power
-// check box sits 16 units (two character heights: whole pixels at every DPI) lower than without it.
+// check box sits 16 units (two character heights: whole pixels at every DPI) lower than without it, and
+// everything below the content's deep-dives check box 16 more.
 constexpr BandSpec kBands[] = {
     {0, 46, Feature::Always, ColumnSide::Left, {{{IDC_HEADER, TextFit::Holds}, {IDC_HEADER_LINE, TextFit::Stretches}}}},
     {46, 62, Feature::Always, ColumnSide::Left, {{{IDC_DISPLAY_GROUP, TextFit::Holds}}}},
@@ -40,9 +41,9 @@ constexpr BandSpec kBands[] = {
     {114, 120, Feature::Always, ColumnSide::Left, {}},
     {120, 148, Feature::GpuRenderer, ColumnSide::Left,
      {{{IDC_RENDERING_GROUP, TextFit::Holds}, {IDC_FORCE_CPU, TextFit::Holds}}}},
-    {148, 200, Feature::Always, ColumnSide::Left, {}},  // the content's section
-    {200, 210, Feature::UpdateCheck, ColumnSide::Left, {{{IDC_UPDATE_GROUP, TextFit::Holds}}}},
-    {210, SETTINGS_LINKS_TOP, Feature::UpdateCheck, ColumnSide::Right,
+    {148, 216, Feature::Always, ColumnSide::Left, {}},  // the content's section
+    {216, 226, Feature::UpdateCheck, ColumnSide::Left, {{{IDC_UPDATE_GROUP, TextFit::Holds}}}},
+    {226, SETTINGS_LINKS_TOP, Feature::UpdateCheck, ColumnSide::Right,
      {{{IDC_UPDATE_STATUS, TextFit::Wraps}, {IDC_CHECK_UPDATES, TextFit::Widens}}}},
     {SETTINGS_LINKS_TOP, SETTINGS_LINKS_BOTTOM, Feature::Always, ColumnSide::Left,
      {{{IDC_CREDIT_LINK, TextFit::Stretches}, {IDC_SUPPORT_LINE, TextFit::Holds}, {IDC_DONATE_LINK, TextFit::Stretches}}}},

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/run/command_line.h"
 #include "fractal/flight/zoom_navigator.h"
 
 namespace fractal {
@@ -51,6 +52,42 @@ TEST(ContentOptionsTest, ReadsStyleRouteAndInteractiveFromTheWholeLine) {
         EXPECT_EQ(options.interactive, c.interactive);
         EXPECT_EQ(HasInteractiveOption(c.line), c.interactive);
     }
+}
+
+TEST(ContentOptionsTest, DeepTurnsDivesOnAndNoOtherSwitchDoes) {
+    struct Case {
+        const wchar_t* line;
+        bool deepDives;
+    };
+    const Case cases[] = {
+        {L"Orbelle.scr /s", false},
+        {L"Orbelle.scr /s /deep", true},
+        {L"Orbelle.scr -deep /s", true},
+        {L"Orbelle.scr /s /Deep", false},                          // case-sensitive
+        {L"Orbelle.scr /s/route:3/deep", true},                    // substrings, no spaces needed
+        {L"Orbelle.scr /s /route:3 /style:2 /interactive", false},
+        {L"Orbelle.scr /s /lang:de /emu:3 /screenshot:5:C:\\shots", false},
+        {L"Orbelle.scr /install /silent /filesonly", false},
+        {L"Orbelle.scr /u /silent", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        EXPECT_EQ(ReadContentOptions(c.line).deepDives, c.deepDives);
+    }
+    // The other options read as without it.
+    const ContentOptions withDeep = ReadContentOptions(L"Orbelle.scr /s /deep /style:2 /route:7 /interactive");
+    EXPECT_EQ(withDeep.colorStyleMode, 2);
+    EXPECT_EQ(withDeep.forcedRoute, 7);
+    EXPECT_TRUE(withDeep.interactive);
+
+    // The engine's parsers pass over it: it is no run mode, no install and no uninstall.
+    uint64_t handle = 1;
+    EXPECT_EQ(wsse::ParseRunMode(L"/deep", handle), wsse::RunMode::Settings);
+    EXPECT_EQ(wsse::ParseRunMode(L"/s /deep", handle), wsse::RunMode::FullScreen);
+    EXPECT_EQ(wsse::ParseRunMode(L"/deep /p 42", handle), wsse::RunMode::Preview);
+    EXPECT_EQ(handle, 42u);
+    EXPECT_FALSE(wsse::IsInstallSwitch(L"/deep"));
+    EXPECT_FALSE(wsse::IsUninstallSwitch(L"/deep"));
 }
 
 TEST(ContentOptionsTest, RouteFortyFliesTheFirstEntryButShowsForty) {

@@ -46,6 +46,10 @@ TEST_F(ContentTextTest, TextsAreExact) {
         {wsse::French, ZoomSpeedLabel, L"Vitesse de &zoom :"},
         {wsse::French, StatusFormat, L"Zoom : 10%s | FPS : %.0f | Vitesse : %d%% | Style : %s | Chemin : %d (%s)"},
         {wsse::Spanish, AnimationSection, L"Animación"},
+        {wsse::English, DeepDivesLabel, L"Deep di&ves past double precision"},
+        {wsse::Japanese, DeepDivesLabel, L"倍精度の限界を超えるディープダイブ(&V)"},
+        {wsse::English, DeepDiveStatus, L"deep dive"},
+        {wsse::German, DeepDiveStatus, L"tiefer Tauchgang"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);
@@ -58,14 +62,15 @@ TEST_F(ContentTextTest, LookupFallsBackToEnglish) {
     ContentTextTable table = {
         {L"e0", L"k0"}, {L"e1", L"k1"}, {L"e2", nullptr}, {L"e3", L"k3"}, {L"e4", L"k4"},
         {L"e5", L"k5"}, {L"e6", L"k6"}, {L"e7", L"k7"}, {L"e8", L"k8"}, {L"e9", L"k9"},
+        {L"e10", L"k10"}, {L"e11", L"k11"},
     };
     struct Case {
         int32_t language, key;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {wsse::Korean, 1, L"k1"}, {wsse::Korean, 2, L"e2"}, {7, 3, L"e3"},
-        {-1, 3, L"e3"},           {wsse::Korean, 10, L""},  {wsse::Korean, -1, L""},
+        {wsse::Korean, 1, L"k1"},   {wsse::Korean, 2, L"e2"}, {7, 3, L"e3"}, {-1, 3, L"e3"},
+        {wsse::Korean, 11, L"k11"}, {wsse::Korean, kContentTextKeyCount, L""}, {wsse::Korean, -1, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);

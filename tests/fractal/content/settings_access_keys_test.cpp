@@ -43,6 +43,7 @@ std::vector<DialogText> SettingsDialogTexts() {
         {"FollowPowerPlanLabel", UiText[FollowPowerPlanLabel], true},
         {"ZoomSpeedLabel", content[fractal::ZoomSpeedLabel], true},
         {"ColorStyleLabel", content[fractal::ColorStyleLabel], true},
+        {"DeepDivesLabel", content[fractal::DeepDivesLabel], true},
         {"CheckUpdatesButton", UiText[CheckUpdatesButton], true},
         {"UpdateDownload", UiText[UpdateDownload], true},
         // Headings and the default buttons (Enter, Escape) need no key, but one they had must not clash.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/win32/system/handle.h"
+#include "engine/win32/system/registry_store.h"
 #include "fractal/win32/fractal_content.h"
 #include "fractal/win32/settings_section.h"
 #include "tests/support/gdi_test_support.h"
@@ -88,6 +89,7 @@ protected:
         Child(L"STATIC", 0, kIdZoomSpeedValue);
         Child(L"STATIC", 0, kIdColorStyleLabel);
         Child(L"COMBOBOX", CBS_DROPDOWNLIST, kIdColorStyle, 200);
+        Child(L"BUTTON", BS_AUTOCHECKBOX, kIdDeepDives);
         boldFont.Reset(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
         SendDlgItemMessageW(dialog, kIdRenderingGroup, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.Get()), FALSE);
     }
@@ -104,7 +106,7 @@ protected:
     }
     bool SectionEnabled(bool enabled) {
         for (int id : {kIdContentGroup, kIdZoomSpeedLabel, kIdZoomSpeed, kIdZoomSpeedValue, kIdColorStyleLabel,
-                       kIdColorStyle})
+                       kIdColorStyle, kIdDeepDives})
             if ((IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE) != enabled) return false;
         return true;
     }
@@ -119,6 +121,7 @@ protected:
 TEST_F(SettingsSectionTest, InitShowsTheStoredValuesAndFollowsTheShowContentBox) {
     StoreDword(L"ZoomSpeed", 3);
     StoreDword(L"ColorStyleMode", 2);
+    StoreDword(L"DeepDives", 1);
     FractalContent content;
     content.LoadSettings();
     content.InitSettingsControls(dialog);  // ShowContent unchecked
@@ -126,6 +129,8 @@ TEST_F(SettingsSectionTest, InitShowsTheStoredValuesAndFollowsTheShowContentBox)
     EXPECT_EQ(Text(kIdContentGroup), L"Animation");
     EXPECT_EQ(Text(kIdZoomSpeedLabel), L"&Zoom Speed:");
     EXPECT_EQ(Text(kIdColorStyleLabel), L"Color &Style:");
+    EXPECT_EQ(Text(kIdDeepDives), L"Deep di&ves past double precision");
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kIdDeepDives), BST_CHECKED);
     EXPECT_EQ(Send(kIdContentGroup, WM_GETFONT), reinterpret_cast<LRESULT>(boldFont.Get()));
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETRANGEMIN), 1);
     EXPECT_EQ(Send(kIdZoomSpeed, TBM_GETRANGEMAX), 10);
@@ -187,6 +192,44 @@ TEST_F(SettingsSectionTest, ListWithoutSelectionKeepsTheStyle) {
     Send(kIdColorStyle, CB_SETCURSEL, static_cast<WPARAM>(-1));
     content.ApplySettingsControls(dialog);
     EXPECT_EQ(content.Settings().colorStyleMode, 3);
+}
+
+// Only a stored 1 checks the box; whatever the box shows when OK is pressed is stored as 1 or 0.
+TEST_F(SettingsSectionTest, DeepDivesBoxShowsOnlyAStoredOneAndStoresItsState) {
+    const int32_t one = 1, zero = 0, two = 2, minusOne = -1;
+    const uint64_t wideOne = 1;
+    struct Case {
+        const char* what;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"nothing stored", 0, nullptr, 0, false},
+        {"1", REG_DWORD, &one, sizeof one, true},
+        {"0", REG_DWORD, &zero, sizeof zero, false},
+        {"2", REG_DWORD, &two, sizeof two, false},
+        {"-1", REG_DWORD, &minusOne, sizeof minusOne, false},
+        {"1 as a QWORD", REG_QWORD, &wideOne, sizeof wideOne, false},
+        {"1 as text", REG_SZ, L"1", sizeof L"1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchSettingsKey::Clear();
+        if (c.data) StoreRaw(L"DeepDives", c.type, c.data, c.size);
+        FractalContent content;
+        content.LoadSettings();
+        content.InitSettingsControls(dialog);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kIdDeepDives), c.checked ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(ReadSettingsSection(dialog, content.Settings()).deepDives, c.checked);
+
+        // The box turned the other way is what OK stores, over whatever was stored.
+        CheckDlgButton(dialog, kIdDeepDives, c.checked ? BST_UNCHECKED : BST_CHECKED);
+        wsse::RegistryStore store;
+        SaveFractalSettings(store, ReadSettingsSection(dialog, content.Settings()));
+        EXPECT_EQ(ReadStored(L"DeepDives"), std::make_pair(DWORD{REG_DWORD}, c.checked ? 0 : 1));
+    }
 }
 
 }  // namespace
