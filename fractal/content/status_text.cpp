@@ -63,9 +63,13 @@ int FormatStatusText(wchar_t* buffer, int capacity, double fps, const RenderPara
                      double zoomFactor) {
     std::wstring exponent = ZoomExponent(view.viewHeight);
     std::wstring name = RouteName(view.routeName);
-    return wsse::FormatInto(buffer, capacity, GetContentText(StatusFormat),
-                            {exponent.c_str(), fps, SpeedPercent(frameSeconds, zoomFactor),
-                             LongStyleName(view.colorStyle), view.routeIndex, name.c_str()});
+    const int written = wsse::FormatInto(buffer, capacity, GetContentText(StatusFormat),
+                                         {exponent.c_str(), fps, SpeedPercent(frameSeconds, zoomFactor),
+                                          LongStyleName(view.colorStyle), view.routeIndex, name.c_str()});
+    if (written < 0 || view.diveId == 0) return written;
+    // A dive under way says so at the end of the line.
+    const int added = wsse::FormatInto(buffer + written, capacity - written, L" | %s", {GetContentText(DeepDiveStatus)});
+    return added < 0 ? -1 : written + added;
 }
 
 int GetScreenshotName(wchar_t* buffer, int capacity, const RenderParams& view) {

@@ -7,7 +7,8 @@ namespace fractal {
 
 // The status line of the information overlay for the current view, in the
 // current UI language: zoom as a power of ten, fps, the share of the nominal
-// zoom speed (from the flight's frameSeconds and zoomFactor), style and route.
+// zoom speed (from the flight's frameSeconds and zoomFactor), style and route,
+// and during a deep dive a last part that says so.
 // Writes at most capacity - 1 characters and a terminator; answers the number of
 // characters written, or -1 when the line had to be cut.
 int FormatStatusText(wchar_t* buffer, int capacity, double fps, const RenderParams& view, double frameSeconds,

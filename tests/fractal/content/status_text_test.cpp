@@ -59,6 +59,19 @@ TEST_F(StatusTextTest, EveryLanguageFormatsTheSameFacts) {
     }
 }
 
+TEST_F(StatusTextTest, ADiveSaysSoAndItsDepthKeepsItsExponent) {
+    RenderParams view = View();
+    view.viewHeight = 2e-40;
+    view.diveId = 3;
+    EXPECT_EQ(Status(view), L"Zoom: 10⁴⁰·⁰ | FPS: 30 | Speed: 100% | Style: Contour bands | Path: 12 (Ossilune 1) | deep dive");
+    wsse::SetCurrentUiLanguage(wsse::German);
+    EXPECT_NE(Status(view).find(L"| tiefer Tauchgang"), std::wstring::npos);
+    // Cut short, the line still ends within the buffer and says it was cut.
+    wchar_t small[90];
+    EXPECT_EQ(FormatStatusText(small, 90, 30, view, 0, 0.952), -1);
+    EXPECT_LT(std::wcslen(small), 90u);
+}
+
 TEST_F(StatusTextTest, ExponentIsWrittenInSuperscript) {
     struct Case {
         double viewHeight;
