@@ -79,6 +79,7 @@ fractal::FlightContentSetup FlightSetupFor(const orbelle_x11::ModuleOptions& opt
     setup.seed = options.seed ? *options.seed : static_cast<uint32_t>(std::random_device{}());
     setup.threads = workers;
     setup.holdAfterSeconds = options.holdAfter;
+    setup.holdBelowHeight = options.holdBelow;
     setup.frameStepRate = options.frameStep;
     setup.viewLog = options.verbose ? stdout : nullptr;
     setup.deepDives = options.deepDives;

@@ -93,6 +93,16 @@ std::string ApplyHoldAfter(ModuleOptions& o, std::string_view v) {
     return {};
 }
 
+std::string ApplyHoldBelow(ModuleOptions& o, std::string_view v) {
+    double height = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), height);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(height > 0) || !std::isfinite(height)) {
+        return "--hold-below expects a view height above 0, got " + Quoted(v);
+    }
+    o.holdBelow = height;
+    return {};
+}
+
 constexpr OptionSpec kOptions[] = {
     {"--root", "", "draw into the screen saver's window (XSCREENSAVER_WINDOW), else the root window",
      [](ModuleOptions& o, std::string_view) { o.target = Target::Root; return std::string(); }},
@@ -116,6 +126,8 @@ constexpr OptionSpec kOptions[] = {
     {"--verbose", "", "print each completed frame's view, and the information lines when they change",
      [](ModuleOptions& o, std::string_view) { o.verbose = true; return std::string(); }},
     {"--hold-after", "S", "hold the flight still after S seconds (for tests)", ApplyHoldAfter},
+    {"--hold-below", "H", "hold the flight still once its view is less than H high, as deep as a dive (for tests)",
+     ApplyHoldBelow},
     {"--frame-step", "N", "step the flight 1/N s per frame, as orbelle-render --flight --fps N (for benchmarks)",
      ApplyFrameStep},
 };

@@ -29,6 +29,7 @@ struct ModuleOptions {
     int32_t threads = 0;           // render workers; 0: the screen saver's count for this machine
     bool verbose = false;          // a line per completed frame with its view, on standard output
     double holdAfter = 0;          // above 0: the flight stands still after that many seconds (tests)
+    double holdBelow = 0;          // above 0: the flight stands still once the view is less high (tests)
     int32_t frameStep = 0;         // above 0: the flight steps 1/N s per frame, as orbelle-render's (benchmarks)
 };
 

@@ -106,6 +106,7 @@ double FlightContent::AnimationStep(double elapsedSeconds) {
 
 void FlightContent::Update(double elapsedSeconds) {
     if (setup_.holdAfterSeconds > 0 && flownSeconds_ >= setup_.holdAfterSeconds) return;
+    if (setup_.holdBelowHeight > 0 && view_.viewHeight < setup_.holdBelowHeight) return;
     elapsedSeconds = AnimationStep(elapsedSeconds);
     flownSeconds_ += elapsedSeconds;
     // Fading in, every Draw composes anew; fading out, Draw keeps dimming the

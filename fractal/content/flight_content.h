@@ -24,6 +24,7 @@ struct FlightContentSetup {
     std::optional<uint32_t> seed;   // none: the process's random source
     int32_t threads = 0;            // render workers; 0 = WorkerCountFor(the logical processors)
     double holdAfterSeconds = 0;    // above 0: the flight stands still from then on (tests)
+    double holdBelowHeight = 0;     // above 0: the flight stands still once its view is less high (tests)
     int32_t frameStepRate = 0;      // above 0: the flight steps 1/rate s per frame, as orbelle-render
                                     // --flight does, instead of following the clock (benchmarks)
     std::FILE* viewLog = nullptr;   // a line per completed frame (WriteViewLine); null: none

@@ -25,7 +25,7 @@ TEST(ModuleOptions, DefaultsAreTheScreenSaversOwn) {
 TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     const ParsedOptions parsed = Parse({"-root", "--speed=3", "--style", "2", "--route", "28", "--no-info",
                                         "-no-clock", "--seed", "4294967295", "--threads", "2", "--hold-after", "1.5", "--frame-step", "30",
-                                        "-deep"});
+                                        "-deep", "--hold-below=1e-20"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const ModuleOptions& o = *parsed.options;
     EXPECT_EQ(o.target, Target::Root);
@@ -39,6 +39,7 @@ TEST(ModuleOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_DOUBLE_EQ(o.holdAfter, 1.5);
     EXPECT_EQ(o.frameStep, 30);
     EXPECT_TRUE(o.deepDives);
+    EXPECT_DOUBLE_EQ(o.holdBelow, 1e-20);
 }
 
 TEST(ModuleOptions, TheLastOfInfoAndNoInfoWins) {
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--speed"}, "--speed expects a value (1-10)"},
                     BadCase{{"--info=1"}, "--info takes no value"},
                     BadCase{{"--deep=1"}, "--deep takes no value"},
+                    BadCase{{"--hold-below", "0"}, "--hold-below expects a view height above 0, got '0'"},
                     BadCase{{"--zoom", "3"}, "unknown option '--zoom'"}),
     [](const testing::TestParamInfo<BadCase>& info) { return "case" + std::to_string(info.index); });
 
