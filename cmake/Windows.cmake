@@ -116,5 +116,6 @@ foreach(script ${E2E_SCRIPTS})
 endforeach()
 # Without a native build there is nothing to compare with.
 set_tests_properties(e2e.test_deep_render PROPERTIES SKIP_RETURN_CODE 77)
-# Three routes flown past 1e-20 in real time.
+# Routes flown deep into their dives in real time.
 set_tests_properties(e2e.test_deep_dives PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+set_tests_properties(e2e.test_leave_dive PROPERTIES TIMEOUT 600)

@@ -214,3 +214,17 @@ picture_difference() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\
 
 # Moves the pointer to x, y.
 mouse_to() { xdotool mousemove "$1" "$2"; }
+
+now_ms() { date +%s%3N; }
+# Milliseconds until the command succeeds, polled every 10 ms; empty after the limit.
+ms_until() {  # limit in ms, command...
+  local limit=$1 start; shift
+  start=$(now_ms)
+  while (($(now_ms) - start < limit)); do
+    if "$@"; then echo $(($(now_ms) - start)); return 0; fi
+    sleep 0.01
+  done
+  return 1
+}
+no_mapped_window() { [ -z "$(xdotool search --onlyvisible --class 'orbelle' 2>/dev/null)" ]; }
+process_gone() { ! kill -0 "$SCR_PID" 2>/dev/null; }

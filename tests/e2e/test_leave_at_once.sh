@@ -8,20 +8,7 @@
 source "$E2E_LIB"
 own_display -screen 0 1920x1080x24
 
-now_ms() { date +%s%3N; }
-# Milliseconds until the command succeeds, polled every 10 ms; empty after the limit.
-ms_until() {  # limit in ms, command...
-  local limit=$1 start; shift
-  start=$(now_ms)
-  while (($(now_ms) - start < limit)); do
-    if "$@"; then echo $(($(now_ms) - start)); return 0; fi
-    sleep 0.01
-  done
-  return 1
-}
-no_mapped_window() { [ -z "$(xdotool search --onlyvisible --class 'orbelle' 2>/dev/null)" ]; }
 settings_shown() { [ -n "$(xdotool search --onlyvisible --name '^Orbelle Settings$' 2>/dev/null)" ]; }
-process_gone() { ! kill -0 "$SCR_PID" 2>/dev/null; }
 
 # One run: F1 and Cancel, then a mouse move. Fails the test on what is wrong in
 # any run; returns 1 with the reason in $SLOW when it was only too slow.
