@@ -83,24 +83,23 @@ std::string ApplyWindowId(ModuleOptions& o, std::string_view v) {
     return {};
 }
 
-std::string ApplyHoldAfter(ModuleOptions& o, std::string_view v) {
-    double seconds = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) || !std::isfinite(seconds)) {
-        return "--hold-after expects seconds above 0, got " + Quoted(v);
+// A finite number above 0 into `value`, or the message naming the option and what it takes.
+std::string ApplyPositive(double& value, std::string_view v, const std::string& expects) {
+    double number = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(number > 0) || !std::isfinite(number)) {
+        return expects + ", got " + Quoted(v);
     }
-    o.holdAfter = seconds;
+    value = number;
     return {};
 }
 
+std::string ApplyHoldAfter(ModuleOptions& o, std::string_view v) {
+    return ApplyPositive(o.holdAfter, v, "--hold-after expects seconds above 0");
+}
+
 std::string ApplyHoldBelow(ModuleOptions& o, std::string_view v) {
-    double height = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), height);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(height > 0) || !std::isfinite(height)) {
-        return "--hold-below expects a view height above 0, got " + Quoted(v);
-    }
-    o.holdBelow = height;
-    return {};
+    return ApplyPositive(o.holdBelow, v, "--hold-below expects a view height above 0");
 }
 
 constexpr OptionSpec kOptions[] = {

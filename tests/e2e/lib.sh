@@ -228,3 +228,21 @@ ms_until() {  # limit in ms, command...
 }
 no_mapped_window() { [ -z "$(xdotool search --onlyvisible --class 'orbelle' 2>/dev/null)" ]; }
 process_gone() { ! kill -0 "$SCR_PID" 2>/dev/null; }
+
+# Moves the mouse from an origin (the first move only sets it) to a target and
+# measures how soon the full-screen window leaves the screen (UNMAP_MS) and the
+# process ends (EXIT_MS); fails when either takes seconds or the run does not
+# return 0. LEAVE_SLOW then names the first of the limits (the window within
+# 500 ms, the process within 2 s) that was not kept, or is empty.
+leave_by_mouse() {  # origin x, y, target x, y
+  mouse_to "$1" "$2"
+  sleep 0.5
+  xdotool mousemove "$3" "$4"
+  UNMAP_MS=$(ms_until 3000 no_mapped_window) || fail "the window stayed on screen 3 s after the mouse moved"
+  EXIT_MS=$(ms_until 5000 process_gone) || fail "the process was still running 5 s after the mouse moved"
+  scr_wait 2
+  [ "$SCR_CODE" = 0 ] || fail "the run returned $SCR_CODE"
+  LEAVE_SLOW=
+  ((UNMAP_MS <= 500)) || LEAVE_SLOW="the window took ${UNMAP_MS} ms to leave the screen"
+  ((EXIT_MS <= 2000)) || LEAVE_SLOW="the process took ${EXIT_MS} ms to end"
+}

@@ -25,18 +25,10 @@ leave_once() {
   scr_alive || fail "cancelling the dialog ended the run"
   no_mapped_window && fail "the picture did not come back after the dialog"
 
-  mouse_to 980 560  # the first move after the dialog only sets the origin
-  sleep 0.5
-  xdotool mousemove 1400 900
-  unmap_ms=$(ms_until 3000 no_mapped_window) || fail "the window stayed on screen 3 s after the mouse moved"
-  exit_ms=$(ms_until 5000 process_gone) || fail "the process was still running 5 s after the mouse moved"
-  echo "measured: settings dialog after ${dialog_ms} ms, window off the screen after ${unmap_ms} ms, process ended after ${exit_ms} ms"
-  scr_wait 2
-  [ "$SCR_CODE" = 0 ] || fail "the run returned $SCR_CODE"
-  SLOW=
+  leave_by_mouse 980 560 1400 900  # the first move after the dialog only sets the origin
+  echo "measured: settings dialog after ${dialog_ms} ms, window off the screen after ${UNMAP_MS} ms, process ended after ${EXIT_MS} ms"
+  SLOW=$LEAVE_SLOW
   ((dialog_ms <= 1000)) || SLOW="the settings dialog took ${dialog_ms} ms"
-  ((unmap_ms <= 500)) || SLOW="the window took ${unmap_ms} ms to leave the screen"
-  ((exit_ms <= 2000)) || SLOW="the process took ${exit_ms} ms to end"
   [ -z "$SLOW" ]
 }
 

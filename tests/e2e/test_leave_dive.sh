@@ -18,17 +18,9 @@ leave_once() {
   wait_for_mapped_window 20 || fail "no full-screen window"
   for _ in $(seq 240); do past_doubles && break; sleep 0.5; done
   past_doubles || fail "the dive did not pass 1e-13 within 2 minutes; deepest: $(deepest)"
-  mouse_to 170 130  # the first move only sets the origin
-  sleep 0.5
-  xdotool mousemove 300 200
-  unmap_ms=$(ms_until 3000 no_mapped_window) || fail "the window stayed on screen 3 s after the mouse moved"
-  exit_ms=$(ms_until 5000 process_gone) || fail "the process was still running 5 s after the mouse moved"
-  echo "measured at height $(deepest): window off the screen after ${unmap_ms} ms, process ended after ${exit_ms} ms"
-  scr_wait 2
-  [ "$SCR_CODE" = 0 ] || fail "the run returned $SCR_CODE"
-  SLOW=
-  ((unmap_ms <= 500)) || SLOW="the window took ${unmap_ms} ms to leave the screen"
-  ((exit_ms <= 2000)) || SLOW="the process took ${exit_ms} ms to end"
+  leave_by_mouse 170 130 300 200
+  echo "measured at height $(deepest): window off the screen after ${UNMAP_MS} ms, process ended after ${EXIT_MS} ms"
+  SLOW=$LEAVE_SLOW
   [ -z "$SLOW" ]
 }
 
