@@ -148,6 +148,32 @@ TEST_F(FlightToolTest, EachFrameIsTheStillOfItsViewOverTheBackground) {
     }
 }
 
+// --deep: route 27 ends in a dive past 1e-20, whose views the log names with
+// every digit of their centres, and the same seed flies the same dive.
+TEST_F(FlightToolTest, DeepDivesGoPastDoublesAndTheirSeedRepeatsThem) {
+    const std::string args = "--flight 27 --deep --size 32x18 --fps 30 --seed 7 --verbose --out ";
+    const ToolRun first = Run(args + PathOf("a/"));
+    ASSERT_EQ(first.exitCode, 0) << first.errorText;
+    const ToolRun second = Run(args + PathOf("b/"));
+    ASSERT_EQ(second.exitCode, 0) << second.errorText;
+    EXPECT_EQ(first.outputText, second.outputText);
+
+    std::istringstream lines(first.outputText);
+    double deepest = 1.0;
+    size_t digits = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" dive=") == std::string::npos) continue;
+        const size_t centre = line.find(" center=") + 8;
+        digits = std::max(digits, line.find(',', centre) - centre);
+        deepest = std::min(deepest, std::strtod(line.c_str() + line.find(" height=") + 8, nullptr));
+    }
+    EXPECT_LT(deepest, 1e-20);
+    EXPECT_GT(digits, 40u);  // far more than the 17 of a double
+    const std::vector<LoggedFrame> log = ParseViewLog(first.outputText);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(FolderEntries(dir_ / "a").size(), log.size());
+}
+
 TEST_F(FlightToolTest, WithoutFfmpegAVideoIsRefusedWithOneLine) {
     const ToolRun run = Run("--flight 28 --size 64x36 --seconds 1 --out " + PathOf("v.mp4"), "PATH=/nonexistent");
     EXPECT_EQ(run.exitCode, 2);

@@ -127,7 +127,7 @@ TEST(RenderOptionsTest, FlightDefaultsAndOverrides) {
     EXPECT_EQ(plain.options->height, 1080);
 
     const ParseResult set = Parse({"--flight=3", "--fps", "30", "--seconds", "2.5", "--seed", "4294967295", "--style",
-                                   "contour", "--hue", "0", "--size", "641x361", "--verbose", "--out", "frames/"});
+                                   "contour", "--hue", "0", "--size", "641x361", "--verbose", "--deep", "--out", "frames/"});
     ASSERT_TRUE(set.options) << set.error;
     const FlightOptions& g = set.options->flight;
     EXPECT_EQ(g.fps, 30);
@@ -136,6 +136,8 @@ TEST(RenderOptionsTest, FlightDefaultsAndOverrides) {
     EXPECT_EQ(g.colorStyle, fractal::Contour);
     EXPECT_EQ(g.hueIndex, 0u);
     EXPECT_TRUE(g.verbose);
+    EXPECT_TRUE(g.deepDives);
+    EXPECT_FALSE(plain.options->flight.deepDives);
     EXPECT_EQ(g.output, FlightOutput::PngFolder);  // PNGs may have odd sizes
 }
 
@@ -220,6 +222,8 @@ TEST(RenderOptionsTest, BadArgumentsAreRefusedWithOneLine) {
         {{"--flight", "28", "--raw", "a", "--out", "v.mp4"}, "--raw does not apply"},
         {{"--fps", "30", "--out", "a.png"}, "--fps applies only to a --flight N"},
         {{"--verbose", "--out", "a.png"}, "--verbose applies only"},
+        {{"--deep", "--out", "a.png"}, "--deep applies only to a --flight N"},
+        {{"--flight-to", "0,1", "--depth", "1e-30", "--deep", "--out", "z.mp4"}, "--deep does not apply to a --flight-to"},
         {{"--flight", "28", "--verbose=1", "--out", "v.mp4"}, "--verbose takes no value"},
         {{"--flight", "0", "--out", "v.mp4"}, "--flight expects a route number from 1"},
         {{"--flight", "28"}, "no output: give --out FILE.mp4 or --out DIR/"},
