@@ -59,7 +59,7 @@ TEST(ZoomNavigatorDiveTest, WithoutDivesNoRouteAsksAndEveryRouteFadesOutAtItsEnd
     EXPECT_EQ(f.view.diveId, 0);
 }
 
-TEST(ZoomNavigatorDiveTest, TheRouteAsksAThousandfoldBeforeItsEndAroundItsAim) {
+TEST(ZoomNavigatorDiveTest, TheRouteAsksTenThousandfoldBeforeItsEndAroundItsAim) {
     DiveFixture f;
     ASSERT_TRUE(f.FlyUntil([&] { return f.navigator.diveStage == DiveStage::Wanted; }));
     const double zoom = 3 / f.navigator.viewHeight;
