@@ -198,7 +198,7 @@ void FractalContent::ApplySettingsControls(HWND dialog) {
     }
     if (chosen.deepDives != settings.deepDives) {
         settings.deepDives = chosen.deepDives;
-        navigator.deepDives = chosen.deepDives;  // a dive under way flies on to its end
+        navigator.deepDives = chosen.deepDives;
     }
 }
 

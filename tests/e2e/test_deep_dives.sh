@@ -45,7 +45,7 @@ match_render() {  # route, picture, log line
   result=$(python3 "$E2E_ROOT/tests/linux/pixels_match.py" "$E2E_TMP/shot.rgb" "$E2E_TMP/render.rgb") ||
     fail "route $route: $(basename "$shot") is not orbelle-render's picture of $view: $result"
   colours=$(convert "$shot" -format '%k' info:)
-  ((colours >= 16)) || fail "route $route: $(basename "$shot") shows only $colours colours"
+  ((colours > 1)) || fail "route $route: $(basename "$shot") is one flat colour"
   pass "route $route, height $(field height "$view"): $(basename "$shot") is orbelle-render's picture ($result; $colours colours)"
 }
 

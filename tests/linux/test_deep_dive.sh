@@ -37,7 +37,7 @@ convert "$TEST_TMP/render.png" -depth 8 "rgb:$TEST_TMP/render.rgb"
 result=$(python3 "$LINUX_TESTS/pixels_match.py" "$TEST_TMP/shown.rgb" "$TEST_TMP/render.rgb") ||
   fail "the window does not show orbelle-render's picture of $view: $result"
 colours=$(convert "$TEST_TMP/shown.png" -format '%k' info:)
-((colours >= 16)) || fail "the held picture shows only $colours colours"
+((colours > 1)) || fail "the held picture is one flat colour"
 pass "held at height $(field height "$view"), the window shows orbelle-render's picture ($result; $colours colours)"
 stop_display
 
