@@ -26,9 +26,8 @@ constexpr double kDiveSearchLead = 10000.0;
 // The nucleus glides from where it is on the screen to the centre over this
 // much zoom (the natural log of 1000, three decades).
 constexpr double kDiveGlideLog = 6.907755278982137;
-// A dive that holds the speed floor this long (2 s of ticks) gives up.
-constexpr double kDiveSlowTicksLimit = 120.0;
 constexpr double kSpeedFloor = 0.05;
+constexpr double kLn2 = 0.6931471805599453;
 
 // ln(0.98) / 60: the per-tick log factor that shrinks the view by 0.98 per frame.
 constexpr double kFrameLimitLog = -0.00033671178862532445;
@@ -72,8 +71,9 @@ double FrameSpeedShare(double zoomFactor, double frameSeconds) {
     return share < 1 ? share : 1.0;
 }
 
-bool FrameSpeedAtFloor(double zoomFactor, double frameSeconds) {
-    return frameSeconds > 0.001 && UnboundedSpeedShare(zoomFactor, frameSeconds) < kSpeedFloor;
+bool FramesTooSlowForADive(double zoomFactor, double frameSeconds) {
+    const double shrinkPerSecond = -std::log(zoomFactor) * kSpeedFloor * kTicksPerSecond;
+    return shrinkPerSecond * frameSeconds > kLn2;
 }
 
 int32_t IterationBudget(double viewHeight) {
@@ -268,7 +268,6 @@ void ZoomNavigator::StartDive() {
     diveStartOffsetY = (centerY - dive.nucleusY) / viewHeight;
     diveOffsetX = centerX - dive.nucleusX;
     diveOffsetY = centerY - dive.nucleusY;
-    diveSlowTicks = 0;
 }
 
 void ZoomNavigator::DiveStep(double ticks) {
@@ -277,9 +276,10 @@ void ZoomNavigator::DiveStep(double ticks) {
     diveOffsetY = diveStartOffsetY * glide * viewHeight;
     centerX = dive.nucleusX + diveOffsetX;
     centerY = dive.nucleusY + diveOffsetY;
-    diveSlowTicks = FrameSpeedAtFloor(zoomFactor, frameSeconds) ? diveSlowTicks + ticks : 0.0;
-    // At its depth, or unable to keep the slowest pace, the dive ends as a route does.
-    if (viewHeight <= dive.endHeight || diveSlowTicks >= kDiveSlowTicksLimit) EndDive();
+    // At its depth, or where the frames no longer keep up with the slowest
+    // pace (the smoothed frame time, so one slow frame does not end it), the
+    // dive ends as a route does.
+    if (viewHeight <= dive.endHeight || FramesTooSlowForADive(zoomFactor, frameSeconds)) EndDive();
 }
 
 void ZoomNavigator::ForgetDive() {

@@ -58,9 +58,10 @@ double BaseZoomFactorFor(int zoomSpeed);
 // (frameSeconds <= 0.001), never below 0.05.
 double FrameSpeedShare(double zoomFactor, double frameSeconds);
 
-// True when frames are so slow that the flight holds the floor of 5 % of the
-// nominal speed (the share FrameSpeedShare would give is below it).
-bool FrameSpeedAtFloor(double zoomFactor, double frameSeconds);
+// True when frames are so slow that even at the floor of 5 % of the nominal
+// speed the view would shrink to less than half between two of them: a dive
+// at that pace shows blur more than detail, and ends.
+bool FramesTooSlowForADive(double zoomFactor, double frameSeconds);
 
 // The smoothing of the measured seconds per rendered frame that the flight's speed follows.
 inline double SmoothedFrameSeconds(double previous, double measured) { return 0.9 * previous + 0.1 * measured; }
@@ -127,7 +128,6 @@ public:
     double diveStartOffsetY = 0.0;
     double diveOffsetX = 0.0;          // the centre less the nucleus now
     double diveOffsetY = 0.0;
-    double diveSlowTicks = 0.0;        // ticks flown in a row at the speed floor
 
 private:
     bool TryRoute(const Route& candidate, bool forced);

@@ -120,19 +120,15 @@ TEST(ZoomNavigatorDiveTest, ADeclinedDiveEndsTheRouteAsWithoutDives) {
     EXPECT_FALSE(f.navigator.InDive());
 }
 
-TEST(ZoomNavigatorDiveTest, ADiveHeldAtTheSpeedFloorForTwoSecondsFadesOut) {
+TEST(ZoomNavigatorDiveTest, ADiveWhoseFramesCannotKeepADoublingAtTheSlowestPaceFadesOut) {
     DiveFixture f;
     f.FlyIntoDive(1e-50);
-    // A slow frame now and then does not end it.
-    f.navigator.frameSeconds = 1.0;
-    for (int i = 0; i < 60; ++i) f.navigator.Advance(kTick, f.view);
-    f.navigator.frameSeconds = 0.01;
-    f.navigator.Advance(kTick, f.view);
+    // At 5 % of 0.952 per tick the view halves in 4.69 s: slower frames than
+    // the floor's 0.14 s slow the dive down but keep it going up to there.
+    f.navigator.frameSeconds = 4.6;
+    for (int i = 0; i < 600; ++i) f.navigator.Advance(kTick, f.view);
     EXPECT_EQ(f.navigator.state, FlightState::Flying);
-    // Frames that stay that slow do, within two seconds.
-    f.navigator.frameSeconds = 1.0;
-    for (int i = 0; i < 119; ++i) f.navigator.Advance(kTick, f.view);
-    EXPECT_EQ(f.navigator.state, FlightState::Flying);
+    f.navigator.frameSeconds = 4.8;
     f.navigator.Advance(kTick, f.view);
     EXPECT_EQ(f.navigator.state, FlightState::FadeOut);
     EXPECT_GT(f.navigator.viewHeight, 1e-50);
@@ -146,11 +142,15 @@ TEST(ZoomNavigatorDiveTest, DiveBudgetGrowsPastTheFlightsCap) {
     EXPECT_LE(DiveIterationBudget(1e-300), kMaxDiveIterations);
 }
 
-TEST(ZoomNavigatorDiveTest, SpeedFloorIsWhereTheShareWouldFallBelowFivePercent) {
-    EXPECT_FALSE(FrameSpeedAtFloor(0.952, 0.0));
-    EXPECT_FALSE(FrameSpeedAtFloor(0.952, 0.1));
-    EXPECT_TRUE(FrameSpeedAtFloor(0.952, 0.2));
-    EXPECT_EQ(FrameSpeedShare(0.952, 0.2), 0.05);
+TEST(ZoomNavigatorDiveTest, FramesAreTooSlowWhereTheViewWouldHalveBetweenThemAtTheFloor) {
+    // The doubling time at the floor: ln 2 / (-ln(factor) * 0.05 * 60).
+    for (double factor : {0.994, 0.952, 0.94}) {
+        SCOPED_TRACE(factor);
+        const double doubling = 0.6931471805599453 / (-std::log(factor) * 3.0);
+        EXPECT_FALSE(FramesTooSlowForADive(factor, 0.0));
+        EXPECT_FALSE(FramesTooSlowForADive(factor, 0.99 * doubling));
+        EXPECT_TRUE(FramesTooSlowForADive(factor, 1.01 * doubling));
+    }
 }
 
 }  // namespace
