@@ -80,17 +80,23 @@ uint64_t ReadPreviewHandle(const wchar_t* p) {
 
 // Copies the folder part of the screenshot option, bounded by the buffer.
 void CopyFolder(const wchar_t* p, wchar_t (&folder)[kPathCapacity]) {
-    bool quoted = *p == L'"';
-    if (quoted) ++p;
-    int count = 0;
-    for (; *p && count < kPathCapacity - 1; ++p, ++count) {
-        if (quoted ? *p == L'"' : IsBlank(*p)) break;
-        folder[count] = *p;
-    }
+    const std::wstring_view path = PathValue(p);
+    const size_t count = std::min(path.size(), static_cast<size_t>(kPathCapacity - 1));
+    std::copy_n(path.data(), count, folder);
     folder[count] = L'\0';
 }
 
 }  // namespace
+
+std::wstring_view PathValue(std::wstring_view text) {
+    if (!text.empty() && text.front() == L'"') {
+        text.remove_prefix(1);
+        return text.substr(0, text.find(L'"'));
+    }
+    size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    return text.substr(0, end);
+}
 
 uint64_t ReadDecimalDigits(std::wstring_view text, size_t& pos) {
     constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();

@@ -28,6 +28,11 @@ size_t FindSwitch(std::wstring_view arguments, std::wstring_view slashForm, std:
 // instead of wrapping; pos is left after them.
 uint64_t ReadDecimalDigits(std::wstring_view text, size_t& pos);
 
+// The path a switch's value starts with: a quoted one runs to its closing
+// quote (or the end) and may hold blanks, quotes left off; any other runs to
+// the next blank or the end.
+std::wstring_view PathValue(std::wstring_view text);
+
 // Capacity of a path buffer in UTF-16 units, terminator included.
 constexpr int kPathCapacity = 260;
 

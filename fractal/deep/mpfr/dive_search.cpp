@@ -1,5 +1,6 @@
 #include "fractal/deep/mpfr/dive_search.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
