@@ -107,22 +107,29 @@ RowsRun RunSingleSteps(const fractal::deep::ReferenceOrbit& orbit, const FloatEx
 // The Misiurewicz point c = i at 1e-100, where the deltas fit doubles and
 // every sample escapes (inside samples would stop early, leaving steps of
 // another mix to each side): seconds per single step with the deltas in
-// FloatExp over the same in doubles.
+// FloatExp over the same in doubles, as the renderer's rows take them (in
+// lanes: FloatExp rows in scaled doubles) and one sample at a time.
 void BM_FloatExpAgainstDoubleSteps(benchmark::State& state) {
     const FloatExp height = *fractal::deep::ParseDecimal("1e-100");
     constexpr int32_t kIterations = 20000;
     const fractal::deep::ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         "0", "1", fractal::deep::ReferencePrecisionBits(height), kIterations, kBailout);
-    RowsRun floatExp, plain;
+    DeepFrame frame = FrameOf(orbit, 0.0, 1.0, height, kIterations);
+    frame.useApproximation = false;
+    RowsRun floatExpRows, plainRows, floatExp, plain;
     for (auto _ : state) {
+        frame.floatExpDeltas = true;
+        floatExpRows = RunRows(PerturbationRenderer(frame, bench::kSampleCols, bench::kSampleRows));
+        frame.floatExpDeltas = false;
+        plainRows = RunRows(PerturbationRenderer(frame, bench::kSampleCols, bench::kSampleRows));
         floatExp = RunSingleSteps<FloatExp>(orbit, height, kIterations);
         plain = RunSingleSteps<double>(orbit, height, kIterations);
     }
-    const double floatExpPerStep = floatExp.seconds / static_cast<double>(floatExp.steps);
-    const double plainPerStep = plain.seconds / static_cast<double>(plain.steps);
-    state.counters["floatexp_x_double_per_step"] = floatExpPerStep / plainPerStep;
-    state.counters["floatexp_ns_per_step"] = floatExpPerStep * 1e9;
-    state.counters["double_ns_per_step"] = plainPerStep * 1e9;
+    const auto perStep = [](const RowsRun& run) { return run.seconds / static_cast<double>(run.steps); };
+    state.counters["lanes_floatexp_x_double_per_step"] = perStep(floatExpRows) / perStep(plainRows);
+    state.counters["lanes_floatexp_ns_per_step"] = perStep(floatExpRows) * 1e9;
+    state.counters["lanes_double_ns_per_step"] = perStep(plainRows) * 1e9;
+    state.counters["alone_floatexp_x_double_per_step"] = perStep(floatExp) / perStep(plain);
 }
 
 // The seahorse at 1e-10 (deep for a screen saver, shallow for perturbation):
@@ -190,6 +197,8 @@ std::vector<DeepView> DeepViews() {
         {"misiurewicz", "0", "1", "1e-80", 20000},
         // c = i at 1e-200, deltas that were FloatExp before and are doubles now.
         {"1e-200", "0", "1", "1e-200", 20000},
+        // c = i at 1e-400, deltas in FloatExp: rows in scaled doubles.
+        {"1e-400", "0", "1", "1e-400", 20000},
     };
 }
 
@@ -213,4 +222,4 @@ void BM_DeepFrames(benchmark::State& state) {
 BENCHMARK(BM_DeepApproximationAgainstSingleSteps)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_FloatExpAgainstDoubleSteps)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PerturbationAgainstKernel)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_DeepFrames)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DeepFrames)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);

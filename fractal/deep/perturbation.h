@@ -39,10 +39,29 @@ struct NoOrbitSums {
     void Add(double, double, double) {}
 };
 
+// A sample's full iterate Z(m) + z in doubles, with the squared modulus that
+// its escape is judged by.
+struct FullIterate {
+    double re, im, p;
+};
+
+template <class T>
+FullIterate FullIterateAt(const ReferenceOrbit& orbit, int64_t m, const Complex<T>& z) {
+    const double re = orbit.re[m] + ToDouble(z.re), im = orbit.im[m] + ToDouble(z.im);
+    return {re, im, re * re + im * im};
+}
+
+// A sample rebases where its orbit came closer to 0 than to the reference,
+// or the reference has no further iterate. Both moduli scaled as ScaledNorm
+// scales them, so that deltas far below 1e-154 keep their squares.
+template <class T>
+bool DueRebase(const ReferenceOrbit& orbit, int64_t m, const FullIterate& full, const Complex<T>& z) {
+    return m == orbit.Length() || ScaledNorm(full.re, full.im) < ScaledNorm(ToDouble(z.re), ToDouble(z.im));
+}
+
 template <class T, class Sums = NoOrbitSums>
 SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table, const Complex<T>& c,
                            int32_t maxIterations, double bailoutSquared, Sums& sums) {
-    const int32_t length = orbit.Length();
     Complex<T> z{T(0.0), T(0.0)};
     int32_t m = 0;
     SampleEnd end;
@@ -82,22 +101,21 @@ SampleEnd IteratePerturbed(const ReferenceOrbit& orbit, const BlaTable<T>* table
         m += stepLength;
         n += stepLength;
         if (n >= maxIterations) break;
-        const double zRe = ToDouble(z.re), zIm = ToDouble(z.im);
-        fullRe = orbit.re[m] + zRe;
-        fullIm = orbit.im[m] + zIm;
-        const double p = fullRe * fullRe + fullIm * fullIm;
-        if (p > bailoutSquared) {
+        const FullIterate full = FullIterateAt(orbit, m, z);
+        fullRe = full.re;
+        fullIm = full.im;
+        if (full.p > bailoutSquared) {
             end.iterations = n;
-            end.modulusSquared = p;
+            end.modulusSquared = full.p;
             return end;
         }
-        sums.Add(fullRe, fullIm, p);
+        sums.Add(full.re, full.im, full.p);
         if (end.steps % OrbitDerivative::kSingleStepsBetweenChecks == 0 && derivative.CheckAttraction()) {
             end.stoppedAt = n;
             break;
         }
-        if (m == length || ScaledNorm(fullRe, fullIm) < ScaledNorm(zRe, zIm)) {
-            z = {T(fullRe), T(fullIm)};
+        if (DueRebase(orbit, m, full, z)) {
+            z = {T(full.re), T(full.im)};
             m = 0;
         }
     }

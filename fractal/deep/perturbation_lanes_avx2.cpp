@@ -4,7 +4,11 @@
 
 namespace fractal::deep {
 
-int64_t IterateRowInLanesAvx2(const LaneRow& row, const kernel::SampleOutputs& out) {
+int64_t IterateRowInLanesAvx2(const LaneRow<double>& row, const kernel::SampleOutputs& out) {
+    return IterateLanes<simd::Avx2>(row, out);
+}
+
+int64_t IterateRowInLanesAvx2(const LaneRow<FloatExp>& row, const kernel::SampleOutputs& out) {
     return IterateLanes<simd::Avx2>(row, out);
 }
 

@@ -13,7 +13,11 @@
 
 namespace fractal::deep {
 
-int64_t IterateRowInLanesAvx512(const LaneRow& row, const kernel::SampleOutputs& out) {
+int64_t IterateRowInLanesAvx512(const LaneRow<double>& row, const kernel::SampleOutputs& out) {
+    return IterateLanes<simd::Avx512>(row, out);
+}
+
+int64_t IterateRowInLanesAvx512(const LaneRow<FloatExp>& row, const kernel::SampleOutputs& out) {
     return IterateLanes<simd::Avx512>(row, out);
 }
 

@@ -6,6 +6,7 @@
 // is not vector code, the runs of approximated steps, is called across files.
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "fractal/deep/deep_complex.h"
 #include "fractal/deep/perturbation_lanes.h"
@@ -21,23 +22,38 @@ namespace {  // instantiated per file, for the target that file is built for
 //
 // Each lane also carries its orbit's derivative dz(n)/dz(1) (see
 // orbit_derivative.h) in plain doubles, with the full iterate it steps from.
-// Doubles suffice here: these rows run only where the view's deltas are
-// doubles, and a product that overflows to infinity (a long escaping orbit)
-// or to NaN never shows attraction, so an overflow can only keep a sample
-// running, never stop one. A new sample's "previous iterate" is 1/2, so its
-// first step (from z(0) = 0, which is not a factor) multiplies by 1.
-template <class V>
+// Doubles suffice here: the full iterates are doubles, and a product that
+// overflows to infinity (a long escaping orbit) or to NaN never shows
+// attraction, so an overflow can only keep a sample running, never stop one.
+// A new sample's "previous iterate" is 1/2, so its first step (from
+// z(0) = 0, which is not a factor) multiplies by 1.
+//
+// In rows of FloatExp deltas (T = FloatExp) a lane holds w = z 2^K and
+// c 2^K in zr, zi, cr, ci, with K (`exponent`) its own: chosen so that
+// c 2^K, and later w, is near 1. The step
+//     w <- (2 Z + w 2^-K) w + c 2^K
+// is z's step scaled by 2^K, which is exact wherever w 2^-K is a normal
+// double, so the lanes follow the same arithmetic as in doubles; below that,
+// z is more than 2^900 times smaller than any Z(m) it is added to and drops
+// out as it does in FloatExp. Where |w| grows past 2^500 the lane takes a
+// smaller K (RescaleLane); K = 0 is z itself, which a rebase returns to.
+template <class V, class T>
 struct DeepLanes {
     using Vec = typename V::Vec;
+    static constexpr bool kScaled = std::is_same_v<T, FloatExp>;
     Vec zr = V::Zero(), zi = V::Zero(), cr = V::Zero(), ci = V::Zero();
     Vec dr = V::Zero(), di = V::Zero(), fromRe = V::Zero(), fromIm = V::Zero();
     // Z(m), and Z(m + 1) gathered a pass ahead (see RunPass).
     Vec referenceRe = V::Zero(), referenceIm = V::Zero(), aheadRe = V::Zero(), aheadIm = V::Zero();
+    // Scaled rows only: 2^-K (0 where that is below the doubles), and
+    // 2^(450 - K), by which w's square is ScaledNorm's of z.
+    Vec unscale = V::Set1(1.0), normScale = V::Set1(kDeltaScale);
     typename V::Count m = V::CountZero(), n = V::CountZero();
     Vec stripe = V::Zero(), tia = V::Zero();
     typename V::Floats prevModulus = V::FloatSet1(0.0f), cAbs = V::FloatSet1(0.0f);
     typename V::Mask active = V::NoLanes();
     int32_t cols[V::kWidth];
+    int64_t exponent[V::kWidth] = {};  // K
 };
 
 template <class V>
@@ -70,95 +86,144 @@ typename V::Floats SelectFloats(typename V::Mask m, typename V::Floats yes, type
 
 // Z(1) = C, where a sample starts and a rebased one starts again (an orbit
 // stopped before its first step has none: 0, never read).
-inline Complex<double> FirstIterate(const LaneRow& row) {
-    const ReferenceOrbit& orbit = *row.orbit;
+inline Complex<double> FirstIterate(const ReferenceOrbit& orbit) {
     return orbit.Length() >= 1 ? Complex<double>{orbit.re[1], orbit.im[1]} : Complex<double>{0.0, 0.0};
+}
+
+// Lane `lane`'s value of v replaced by x.
+template <class V>
+typename V::Vec WithLane(typename V::Vec v, int lane, double x) {
+    return V::Select(V::LaneMask(lane), V::Set1(x), v);
+}
+
+// The sample's delta c, in a scaled row.
+inline Complex<FloatExp> DeltaOf(const LaneRow<FloatExp>& row, int32_t col) {
+    return {row.deltaRe[col], row.deltaIm};
+}
+
+// Scaled rows: lane `lane` holds z (its delta) as w = z 2^K (ScaleDelta).
+template <class V>
+void ScaleLane(DeepLanes<V, FloatExp>& lanes, int lane, const Complex<FloatExp>& z, const LaneRow<FloatExp>& row) {
+    const ScaledDelta scaled = ScaleDelta(z, DeltaOf(row, lanes.cols[lane]));
+    lanes.exponent[lane] = scaled.exponent;
+    lanes.zr = WithLane<V>(lanes.zr, lane, scaled.w.re);
+    lanes.zi = WithLane<V>(lanes.zi, lane, scaled.w.im);
+    lanes.cr = WithLane<V>(lanes.cr, lane, scaled.c.re);
+    lanes.ci = WithLane<V>(lanes.ci, lane, scaled.c.im);
+    lanes.unscale = WithLane<V>(lanes.unscale, lane, scaled.unscale);
+    lanes.normScale = WithLane<V>(lanes.normScale, lane, scaled.normScale);
+}
+
+// A scaled lane's z, out of w.
+template <class V>
+Complex<FloatExp> DeltaInLane(const DeepLanes<V, FloatExp>& lanes, int lane) {
+    return UnscaleDelta({LaneOf<V>(lanes.zr, lane), LaneOf<V>(lanes.zi, lane)}, lanes.exponent[lane]);
 }
 
 // Lane `lane` starts column `col` from z = 0, with the sums holding the
 // term of z(0), as the scalar path starts a sample.
-template <class V>
-void StartSample(DeepLanes<V>& lanes, int lane, int32_t col, const LaneRow& row) {
+template <class V, class T>
+void StartSample(DeepLanes<V, T>& lanes, int lane, int32_t col, const LaneRow<T>& row) {
     using simd::Scalar;
     const typename V::Mask at = V::LaneMask(lane);
-    const double cr = row.deltaRe[col];
-    const float cAbs = Scalar::Narrow(kernel::Modulus<Scalar>(row.referenceRe + cr, row.referenceIm + row.deltaIm));
+    const Complex<double> c = NearestDoubles(Complex<T>{row.deltaRe[col], row.deltaIm});
+    const float cAbs = Scalar::Narrow(kernel::Modulus<Scalar>(row.referenceRe + c.re, row.referenceIm + c.im));
     // Only the sum the style shows is kept; the other stays 0.
     const double stripe = row.sum == kernel::OrbitSum::Stripe ? kernel::StripeTerm<Scalar>(0.0, 0.0, 0.0) : 0.0;
     const double tia = row.sum == kernel::OrbitSum::Tia ? kernel::TiaTerm<Scalar>(0.0f, 0.0f, cAbs) : 0.0;
-    lanes.zr = V::ZeroWhere(at, lanes.zr);
-    lanes.zi = V::ZeroWhere(at, lanes.zi);
-    lanes.dr = V::Select(at, V::Set1(1.0), lanes.dr);
+    const Complex<double> first = FirstIterate(*row.orbit);
+    lanes.cols[lane] = col;
+    if constexpr (DeepLanes<V, T>::kScaled) {
+        ScaleLane<V>(lanes, lane, {FloatExp(), FloatExp()}, row);  // z = 0
+    } else {
+        lanes.zr = V::ZeroWhere(at, lanes.zr);
+        lanes.zi = V::ZeroWhere(at, lanes.zi);
+        lanes.cr = WithLane<V>(lanes.cr, lane, c.re);
+        lanes.ci = WithLane<V>(lanes.ci, lane, c.im);
+    }
+    lanes.dr = WithLane<V>(lanes.dr, lane, 1.0);
     lanes.di = V::ZeroWhere(at, lanes.di);
-    lanes.fromRe = V::Select(at, V::Set1(0.5), lanes.fromRe);
+    lanes.fromRe = WithLane<V>(lanes.fromRe, lane, 0.5);
     lanes.fromIm = V::ZeroWhere(at, lanes.fromIm);
     lanes.referenceRe = V::ZeroWhere(at, lanes.referenceRe);  // Z(0) = 0
     lanes.referenceIm = V::ZeroWhere(at, lanes.referenceIm);
-    lanes.aheadRe = V::Select(at, V::Set1(FirstIterate(row).re), lanes.aheadRe);
-    lanes.aheadIm = V::Select(at, V::Set1(FirstIterate(row).im), lanes.aheadIm);
+    lanes.aheadRe = WithLane<V>(lanes.aheadRe, lane, first.re);
+    lanes.aheadIm = WithLane<V>(lanes.aheadIm, lane, first.im);
     lanes.m = V::CountSelect(at, V::CountZero(), lanes.m);
     lanes.n = V::CountSelect(at, V::CountZero(), lanes.n);
-    lanes.cr = V::Select(at, V::Set1(cr), lanes.cr);
-    lanes.ci = V::Select(at, V::Set1(row.deltaIm), lanes.ci);
-    lanes.stripe = V::Select(at, V::Set1(stripe), lanes.stripe);
-    lanes.tia = V::Select(at, V::Set1(tia), lanes.tia);
+    lanes.stripe = WithLane<V>(lanes.stripe, lane, stripe);
+    lanes.tia = WithLane<V>(lanes.tia, lane, tia);
     lanes.prevModulus = SelectFloats<V>(at, V::FloatSet1(0.0f), lanes.prevModulus);
     lanes.cAbs = SelectFloats<V>(at, V::FloatSet1(cAbs), lanes.cAbs);
-    lanes.cols[lane] = col;
+}
+
+// What a pass needs of a run of approximated steps in one lane, and what it
+// gives back: the lane's z (as the lane holds it) and derivative after it,
+// the iterations it spans and Z at its new index.
+template <class V>
+struct LaneStep {
+    typename V::Vec zr, zi, dr, di, nextRe, nextIm;
+    typename V::Count advance;
+};
+
+// One lane's run of approximated steps (RunApproximatedSteps), from the
+// values the lanes held before this pass's single step, into `step`.
+// Returns the steps it took.
+template <class V, class T>
+int64_t ApproximateLane(DeepLanes<V, T>& lanes, int lane, const LaneRow<T>& row, LaneStep<V>& step) {
+    const int64_t n = LaneOf<V>(lanes.n, lane);
+    ApproximatedRun<T> run;
+    if constexpr (DeepLanes<V, T>::kScaled) {
+        run.z = DeltaInLane<V>(lanes, lane);
+        run.c = DeltaOf(row, lanes.cols[lane]);
+    } else {
+        run.z = {LaneOf<V>(lanes.zr, lane), LaneOf<V>(lanes.zi, lane)};
+        run.c = {LaneOf<V>(lanes.cr, lane), LaneOf<V>(lanes.ci, lane)};
+    }
+    run.d = {LaneOf<V>(lanes.dr, lane), LaneOf<V>(lanes.di, lane)};
+    run.m = LaneOf<V>(lanes.m, lane);
+    run.n = n;
+    RunApproximatedSteps(run, row);
+    if (run.steps == 0) return 0;
+    Complex<double> held;
+    if constexpr (DeepLanes<V, T>::kScaled) {
+        ScaleLane<V>(lanes, lane, run.z, row);
+        held = {LaneOf<V>(lanes.zr, lane), LaneOf<V>(lanes.zi, lane)};
+    } else {
+        held = run.z;
+    }
+    step.zr = WithLane<V>(step.zr, lane, held.re);
+    step.zi = WithLane<V>(step.zi, lane, held.im);
+    step.dr = WithLane<V>(step.dr, lane, run.d.re);
+    step.di = WithLane<V>(step.di, lane, run.d.im);
+    step.advance = V::CountSelect(V::LaneMask(lane), V::CountSet1(run.n - n), step.advance);
+    step.nextRe = WithLane<V>(step.nextRe, lane, row.orbit->re[run.m]);
+    step.nextIm = WithLane<V>(step.nextIm, lane, row.orbit->im[run.m]);
+    return run.steps;
 }
 
 // Where the lanes' |z| is within the radius of the one-step approximation
 // from their index (m > 0), there is an approximated step: those lanes take a
-// run of them (RunApproximatedSteps) instead of the single step, in zr, zi
-// (their z after it), dr, di (their derivative) and advance (the iterations
-// it spans) and nextRe, nextIm (Z at their new index); returns the steps
-// past the first. The others keep the single step's values. That radius is kEpsilon |2 Z(m)|, worked out here from the
-// Z(m) the single step gathered: reading it from the table would miss the
-// cache on every pass, as its one-step level is the largest. A hair wider
-// than the table's own, so that Find, which decides, sees every lane it would
-// take.
-template <class V>
-int64_t TakeApproximatedSteps(const DeepLanes<V>& lanes, const LaneRow& row, typename V::Vec referenceRe,
-                              typename V::Vec referenceIm, typename V::Vec scale, typename V::Vec& zr,
-                              typename V::Vec& zi, typename V::Vec& dr, typename V::Vec& di,
-                              typename V::Count& advance, typename V::Vec& nextRe, typename V::Vec& nextIm) {
+// run of them (ApproximateLane) instead of the single step in `step`.
+// Returns the steps past the first. That radius is kEpsilon |2 Z(m)|, worked
+// out here from the Z(m) the single step gathered: reading it from the table
+// would miss the cache on every pass, as its one-step level is the largest.
+// A hair wider than the table's own, so that Find, which decides, sees every
+// lane it would take.
+template <class V, class T>
+int64_t TakeApproximatedSteps(DeepLanes<V, T>& lanes, const LaneRow<T>& row, typename V::Vec referenceRe,
+                              typename V::Vec referenceIm, LaneStep<V>& step) {
     using Vec = typename V::Vec;
     constexpr double kRadiusScale = 2.0 * BlaTable<double>::kEpsilon * kDeltaScale * (1.0 + 0x1p-40);
     const typename V::Mask inOrbit = V::CountGt(lanes.m, V::CountZero());
     const Vec radiusNorm = V::Mul(V::Add(V::Mul(referenceRe, referenceRe), V::Mul(referenceIm, referenceIm)),
                                   V::Set1(kRadiusScale * kRadiusScale));
-    const Vec zNorm = ScaledNormOf<V>(lanes.zr, lanes.zi, scale);
+    const Vec zNorm = ScaledNormOf<V>(lanes.zr, lanes.zi, lanes.normScale);
     const unsigned candidates = V::Bits(V::And(V::And(lanes.active, inOrbit), V::Lt(zNorm, radiusNorm)));
-    if (candidates == 0) return 0;
-
-    // The lanes' values go out once; each lane's result is blended back in
-    // registers (loading vectors over scalar stores would stall).
-    alignas(64) double zRe[V::kWidth], zIm[V::kWidth], dRe[V::kWidth], dIm[V::kWidth], cRe[V::kWidth],
-        cIm[V::kWidth];
-    alignas(64) int64_t m[V::kWidth], n[V::kWidth];
-    V::Store(zRe, lanes.zr);
-    V::Store(zIm, lanes.zi);
-    V::Store(dRe, lanes.dr);
-    V::Store(dIm, lanes.di);
-    V::Store(cRe, lanes.cr);
-    V::Store(cIm, lanes.ci);
-    V::CountStore(m, lanes.m);
-    V::CountStore(n, lanes.n);
     int64_t extraSteps = 0;
     for (unsigned bits = candidates; bits != 0; bits &= bits - 1) {
-        const int k = __builtin_ctz(bits);
-        ApproximatedRun run{{zRe[k], zIm[k]}, {cRe[k], cIm[k]}, {dRe[k], dIm[k]}, m[k], n[k]};
-        RunApproximatedSteps(run, row);
-        if (run.steps == 0) continue;
-        extraSteps += run.steps - 1;
-        const typename V::Mask at = V::LaneMask(k);
-        zr = V::Select(at, V::Set1(run.z.re), zr);
-        zi = V::Select(at, V::Set1(run.z.im), zi);
-        dr = V::Select(at, V::Set1(run.d.re), dr);
-        di = V::Select(at, V::Set1(run.d.im), di);
-        advance = V::CountSelect(at, V::CountSet1(run.n - n[k]), advance);
-        nextRe = V::Select(at, V::Set1(row.orbit->re[run.m]), nextRe);
-        nextIm = V::Select(at, V::Set1(row.orbit->im[run.m]), nextIm);
+        const int64_t steps = ApproximateLane(lanes, __builtin_ctz(bits), row, step);
+        if (steps > 0) extraSteps += steps - 1;
     }
     return extraSteps;
 }
@@ -167,53 +232,76 @@ int64_t TakeApproximatedSteps(const DeepLanes<V>& lanes, const LaneRow& row, typ
 template <class V>
 struct RowConstants {
     typename V::Count length, limitAt;
-    typename V::Vec two, bailout, attracted, scale;
+    typename V::Vec two, bailout, attracted, scale, rescaleAbove;
     typename V::Vec firstRe, firstIm;  // Z(1)
     bool stripe, tia;
 
-    explicit RowConstants(const LaneRow& row)
+    template <class T>
+    explicit RowConstants(const LaneRow<T>& row)
         : length(V::CountSet1(row.orbit->Length())), limitAt(V::CountSet1(row.maxIterations)),
           two(V::Set1(2.0)), bailout(V::Set1(row.bailoutSquared)), attracted(V::Set1(row.attractedNormSquared)),
-          scale(V::Set1(kDeltaScale)), firstRe(V::Set1(FirstIterate(row).re)),
-          firstIm(V::Set1(FirstIterate(row).im)), stripe(row.sum == kernel::OrbitSum::Stripe),
-          tia(row.sum == kernel::OrbitSum::Tia) {}
+          scale(V::Set1(kDeltaScale)), rescaleAbove(V::Set1(0x1p1000)),
+          firstRe(V::Set1(FirstIterate(*row.orbit).re)), firstIm(V::Set1(FirstIterate(*row.orbit).im)),
+          stripe(row.sum == kernel::OrbitSum::Stripe), tia(row.sum == kernel::OrbitSum::Tia) {}
 };
+
+// Scaled rows: the lanes that rebased hold the full iterate itself (K = 0),
+// and those whose w grew past 2^500 take a K that brings it back near 1.
+template <class V>
+void ScaleAfterPass(DeepLanes<V, FloatExp>& lanes, typename V::Mask rebase, typename V::Mask going,
+                    const RowConstants<V>& k, const LaneRow<FloatExp>& row) {
+    const typename V::Vec wNorm = V::Add(V::Mul(lanes.zr, lanes.zr), V::Mul(lanes.zi, lanes.zi));
+    const unsigned grown = V::Bits(V::And(going, V::Gt(wNorm, k.rescaleAbove)));
+    unsigned rescale = grown;
+    for (unsigned bits = V::Bits(rebase); bits != 0; bits &= bits - 1) {
+        const int lane = __builtin_ctz(bits);
+        if (lanes.exponent[lane] != 0) rescale |= 1u << lane;
+    }
+    for (unsigned bits = rescale; bits != 0; bits &= bits - 1) {
+        const int lane = __builtin_ctz(bits);
+        if ((V::Bits(rebase) >> lane & 1) != 0) lanes.exponent[lane] = 0;  // w holds the full iterate
+        ScaleLane<V>(lanes, lane, DeltaInLane<V>(lanes, lane), row);
+    }
+}
 
 // One pass of one group of lanes: the step (single, or a run of approximated
 // ones), the checks, and the samples that end written and replaced by the
 // row's next (`nextCol`). Returns the steps taken.
-template <class V>
-[[gnu::always_inline]] inline int64_t RunPass(DeepLanes<V>& lanes, const LaneRow& row, const RowConstants<V>& k,
-                                              const kernel::SampleOutputs& out, kernel::EscapeQueue<V>& escapes,
-                                              int32_t& nextCol) {
+template <class V, class T>
+[[gnu::always_inline]] inline int64_t RunPass(DeepLanes<V, T>& lanes, const LaneRow<T>& row,
+                                              const RowConstants<V>& k, const kernel::SampleOutputs& out,
+                                              kernel::EscapeQueue<V>& escapes, int32_t& nextCol) {
     using Vec = typename V::Vec;
     using Mask = typename V::Mask;
+    constexpr bool kScaled = DeepLanes<V, T>::kScaled;
     const ReferenceOrbit& orbit = *row.orbit;
     int64_t steps = __builtin_popcount(V::Bits(lanes.active));
-    // z <- (2 Z + z) z + c, as the scalar step.
+    // z <- (2 Z + z) z + c, as the scalar step (scaled: see DeepLanes).
     const Vec referenceRe = lanes.referenceRe, referenceIm = lanes.referenceIm;
-    const Vec tr = V::Add(V::Mul(k.two, referenceRe), lanes.zr);
-    const Vec ti = V::Add(V::Mul(k.two, referenceIm), lanes.zi);
-    Vec zr = V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr);
-    Vec zi = V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci);
+    Vec tr, ti;
+    if constexpr (kScaled) {
+        tr = V::MulAdd(lanes.zr, lanes.unscale, V::Mul(k.two, referenceRe));
+        ti = V::MulAdd(lanes.zi, lanes.unscale, V::Mul(k.two, referenceIm));
+    } else {
+        tr = V::Add(V::Mul(k.two, referenceRe), lanes.zr);
+        ti = V::Add(V::Mul(k.two, referenceIm), lanes.zi);
+    }
     // D <- 2 z D for the full iterate z the step went from.
     const Vec fr = V::Mul(k.two, lanes.fromRe), fi = V::Mul(k.two, lanes.fromIm);
-    Vec dr = V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di));
-    Vec di = V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr));
-    typename V::Count advance = V::CountSet1(1);
-    // Z at the index after the step: gathered a pass ahead for a single
-    // step, read by the lanes that took approximated ones.
-    Vec nextRe = lanes.aheadRe, nextIm = lanes.aheadIm;
-    if (row.table != nullptr) {
-        steps += TakeApproximatedSteps<V>(lanes, row, referenceRe, referenceIm, k.scale, zr, zi, dr, di, advance,
-                                          nextRe, nextIm);
-    }
-    lanes.zr = zr;
-    lanes.zi = zi;
-    lanes.dr = dr;
-    lanes.di = di;
-    lanes.m = V::CountAdd(lanes.m, advance);
-    lanes.n = V::CountAdd(lanes.n, advance);
+    LaneStep<V> step{V::Add(V::Sub(V::Mul(tr, lanes.zr), V::Mul(ti, lanes.zi)), lanes.cr),
+                     V::Add(V::Add(V::Mul(tr, lanes.zi), V::Mul(ti, lanes.zr)), lanes.ci),
+                     V::Sub(V::Mul(fr, lanes.dr), V::Mul(fi, lanes.di)),
+                     V::Add(V::Mul(fr, lanes.di), V::Mul(fi, lanes.dr)),
+                     // Z at the index after the step: gathered a pass ahead for
+                     // a single step, read by the lanes that took approximated ones.
+                     lanes.aheadRe, lanes.aheadIm, V::CountSet1(1)};
+    if (row.table != nullptr) steps += TakeApproximatedSteps<V>(lanes, row, referenceRe, referenceIm, step);
+    lanes.zr = step.zr;
+    lanes.zi = step.zi;
+    lanes.dr = step.dr;
+    lanes.di = step.di;
+    lanes.m = V::CountAdd(lanes.m, step.advance);
+    lanes.n = V::CountAdd(lanes.n, step.advance);
     // The next pass's Z(m + 1), gathered now: its index does not wait on this
     // pass's checks, so the gather's latency is off the chain from one pass
     // to the next. (A lane at the orbit's end rebases; it reads index 0.)
@@ -221,7 +309,14 @@ template <class V>
         V::CountSelect(V::CountEq(lanes.m, k.length), V::CountZero(), V::CountAdd(lanes.m, V::CountSet1(1)));
     const Vec aheadRe = V::Gather(orbit.re.data(), aheadIndex), aheadIm = V::Gather(orbit.im.data(), aheadIndex);
 
-    const Vec fullRe = V::Add(nextRe, zr), fullIm = V::Add(nextIm, zi);
+    Vec fullRe, fullIm;
+    if constexpr (kScaled) {
+        fullRe = V::MulAdd(step.zr, lanes.unscale, step.nextRe);
+        fullIm = V::MulAdd(step.zi, lanes.unscale, step.nextIm);
+    } else {
+        fullRe = V::Add(step.nextRe, step.zr);
+        fullIm = V::Add(step.nextIm, step.zi);
+    }
     const Vec p = V::Add(V::Mul(fullRe, fullRe), V::Mul(fullIm, fullIm));
     const Mask limit = V::CountEq(lanes.n, k.limitAt);
     const Mask escaped = V::AndNot(limit, V::Gt(p, k.bailout));
@@ -236,21 +331,22 @@ template <class V>
         lanes.tia = V::Add(lanes.tia, V::ZeroUnless(going, kernel::TiaTerm<V>(modulus, lanes.prevModulus, lanes.cAbs)));
         lanes.prevModulus = SelectFloats<V>(going, modulus, lanes.prevModulus);
     }
-    // Rebase where the orbit came closer to 0 than to the reference, or the
-    // reference has no further iterate. Both moduli scaled as ScaledNorm
-    // scales them, so that deltas far below 1e-154 keep their squares.
-    const Mask closer = V::Lt(ScaledNormOf<V>(fullRe, fullIm, k.scale), ScaledNormOf<V>(zr, zi, k.scale));
+    // Rebase as DueRebase does; z's scaled norm is w's by normScale.
+    const Vec zNormScale = kScaled ? lanes.normScale : k.scale;
+    const Mask closer =
+        V::Lt(ScaledNormOf<V>(fullRe, fullIm, k.scale), ScaledNormOf<V>(step.zr, step.zi, zNormScale));
     const Mask rebase = V::And(going, V::Or(V::CountEq(lanes.m, k.length), closer));
     lanes.zr = V::Select(rebase, fullRe, lanes.zr);
     lanes.zi = V::Select(rebase, fullIm, lanes.zi);
+    if constexpr (kScaled) ScaleAfterPass<V>(lanes, rebase, going, k, row);
     lanes.fromRe = fullRe;
     lanes.fromIm = fullIm;
     // Lanes without a sample stay at index 0, so their gathers stay in the
     // orbit. A lane that starts again at 0 steps from Z(0) = 0.
     const Mask stays = V::AndNot(rebase, going);
     lanes.m = V::CountZeroUnless(stays, lanes.m);
-    lanes.referenceRe = V::ZeroUnless(stays, nextRe);
-    lanes.referenceIm = V::ZeroUnless(stays, nextIm);
+    lanes.referenceRe = V::ZeroUnless(stays, step.nextRe);
+    lanes.referenceIm = V::ZeroUnless(stays, step.nextIm);
     lanes.aheadRe = V::Select(stays, aheadRe, k.firstRe);
     lanes.aheadIm = V::Select(stays, aheadIm, k.firstIm);
 
@@ -283,16 +379,16 @@ template <class V>
 // outputs depend on its own c alone, so how the columns fall to lanes
 // changes none. The smooth counts of escaped samples wait in the kernel's
 // queue, which takes their logarithms four at a time.
-template <class V>
-int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
+template <class V, class T>
+int64_t IterateLanes(const LaneRow<T>& row, const kernel::SampleOutputs& out) {
     constexpr int kGroups = 2;
     const RowConstants<V> constants(row);
     kernel::SampleRowSetup setup;
     setup.maxIterations = row.maxIterations;
     kernel::EscapeQueue<V> escapes(setup, out);
-    DeepLanes<V> groups[kGroups];
+    DeepLanes<V, T> groups[kGroups];
     int32_t nextCol = 0;
-    for (DeepLanes<V>& lanes : groups) {
+    for (DeepLanes<V, T>& lanes : groups) {
         std::fill(std::begin(lanes.cols), std::end(lanes.cols), -1);
         int lane = 0;
         for (; lane < V::kWidth && nextCol < row.cols; ++lane) StartSample<V>(lanes, lane, nextCol++, row);
@@ -301,11 +397,11 @@ int64_t IterateLanes(const LaneRow& row, const kernel::SampleOutputs& out) {
     int64_t steps = 0;
     const auto anyActive = [&] {
         typename V::Mask any = V::NoLanes();
-        for (const DeepLanes<V>& lanes : groups) any = V::Or(any, lanes.active);
+        for (const DeepLanes<V, T>& lanes : groups) any = V::Or(any, lanes.active);
         return !V::None(any);
     };
     while (anyActive()) {
-        for (DeepLanes<V>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, escapes, nextCol);
+        for (DeepLanes<V, T>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, escapes, nextCol);
     }
     escapes.Flush();
     return steps;

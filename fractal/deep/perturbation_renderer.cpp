@@ -53,11 +53,7 @@ public:
     virtual ~Impl() = default;
     virtual SampleEnd Iterate(int32_t col, int32_t row, const kernel::SampleOutputs* out) const = 0;
     // A whole sample row; returns the steps taken.
-    virtual int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const {
-        int64_t steps = 0;
-        for (int32_t col = 0; col < cols; ++col) steps += Iterate(col, row, &out).steps;
-        return steps;
-    }
+    virtual int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const = 0;
     virtual bool UsesFloatExp() const = 0;
 };
 
@@ -93,26 +89,23 @@ public:
 
     bool UsesFloatExp() const override { return std::is_same_v<T, FloatExp>; }
 
-    // Rows in doubles go in the lanes of the vector path, several samples at a time.
+    // Rows go in the lanes of the vector path, several samples at a time.
     int64_t IterateRow(int32_t row, int32_t cols, const kernel::SampleOutputs& out) const override {
-        if constexpr (std::is_same_v<T, double>) {
-            std::vector<double> deltaRe(static_cast<std::size_t>(cols));
-            for (int32_t col = 0; col < cols; ++col) deltaRe[col] = DeltaAt(col, row).re;
-            LaneRow lanes;
-            lanes.orbit = frame_.orbit;
-            lanes.table = table_ ? &*table_ : nullptr;
-            lanes.deltaRe = deltaRe.data();
-            lanes.deltaIm = DeltaAt(0, row).im;
-            lanes.cols = cols;
-            lanes.maxIterations = frame_.maxIterations;
-            lanes.bailoutSquared = frame_.bailoutRadius * frame_.bailoutRadius;
-            lanes.sum = sum_;
-            lanes.referenceRe = frame_.referenceRe;
-            lanes.referenceIm = frame_.referenceIm;
-            lanes.path = frame_.lanesPath.value_or(ActiveSimdPath());
-            return IterateRowInLanes(lanes, out);
-        }
-        return Impl::IterateRow(row, cols, out);
+        std::vector<T> deltaRe(static_cast<std::size_t>(cols));
+        for (int32_t col = 0; col < cols; ++col) deltaRe[col] = DeltaAt(col, row).re;
+        LaneRow<T> lanes;
+        lanes.orbit = frame_.orbit;
+        lanes.table = table_ ? &*table_ : nullptr;
+        lanes.deltaRe = deltaRe.data();
+        lanes.deltaIm = DeltaAt(0, row).im;
+        lanes.cols = cols;
+        lanes.maxIterations = frame_.maxIterations;
+        lanes.bailoutSquared = frame_.bailoutRadius * frame_.bailoutRadius;
+        lanes.sum = sum_;
+        lanes.referenceRe = frame_.referenceRe;
+        lanes.referenceIm = frame_.referenceIm;
+        lanes.path = frame_.lanesPath.value_or(ActiveSimdPath());
+        return IterateRowInLanes(lanes, out);
     }
 
 private:
@@ -157,7 +150,7 @@ private:
 
 PerturbationRenderer::PerturbationRenderer(const DeepFrame& frame, int32_t sampleCols, int32_t sampleRows)
     : sampleCols_(sampleCols) {
-    if (frame.viewHeight < kFloatExpBelowHeight) {
+    if (frame.viewHeight < kFloatExpBelowHeight || frame.floatExpDeltas) {
         impl_ = std::make_unique<TypedImpl<FloatExp>>(frame, sampleCols, sampleRows);
     } else {
         impl_ = std::make_unique<TypedImpl<double>>(frame, sampleCols, sampleRows);

@@ -35,6 +35,7 @@ struct DeepFrame {
     int32_t colorStyle = 0;
     bool useApproximation = true;  // false: single perturbation steps only (for comparisons)
     std::optional<SimdPath> lanesPath;  // the lanes' vector path; none: the process's (for comparisons)
+    bool floatExpDeltas = false;        // FloatExp deltas even where doubles hold them (for comparisons)
 };
 
 class PerturbationRenderer {

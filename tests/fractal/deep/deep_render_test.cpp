@@ -137,11 +137,11 @@ TEST_P(DeepAgainstBruteForce, SmoothCountsMatchForAlmostEverySample) {
     }
 }
 
-// Rows in doubles run four samples at a time, with and without the
-// approximation; every sample ends as it does alone, in every style.
+// Rows run several samples at a time (in scaled doubles below the double
+// range), with and without the approximation; every sample ends as it does
+// alone, in every style.
 TEST_P(DeepAgainstBruteForce, LanesEndEverySampleAsItEndsAlone) {
     const DeepCase& c = GetParam();
-    if (c.floatExp) GTEST_SKIP() << "below the double range the samples run one by one";
     const FloatExp height = *ParseDecimal(c.height);
     const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
         c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0);
@@ -177,6 +177,37 @@ INSTANTIATE_TEST_SUITE_P(Views, DeepAgainstBruteForce, testing::ValuesIn(Cases()
                              for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+// The scaled doubles of rows below the double range follow the arithmetic
+// of doubles wherever the deltas are normal doubles: the same rows forced to
+// FloatExp deltas end as the rows in doubles do, with the interior test,
+// rebases, the approximation (from the FloatExp table) and the orbit sums.
+TEST(PerturbationRenderer, ScaledLanesFollowTheDoubleLanes) {
+    for (const DeepCase& c : Cases()) {
+        if (c.floatExp) continue;  // doubles cannot hold these deltas
+        SCOPED_TRACE(c.name);
+        const FloatExp height = *ParseDecimal(c.height);
+        const ReferenceOrbit orbit = fractal::deep::ComputeReferenceOrbit(
+            c.re, c.im, fractal::deep::ReferencePrecisionBits(height), c.maxIterations, 256.0, nullptr, height);
+        for (const auto& [style, approximate] : {std::pair{0, true}, std::pair{0, false}, std::pair{2, false}}) {
+            SCOPED_TRACE(approximate ? "approximated steps" : "single steps");
+            DeepFrame frame = FrameOf(c, orbit, height, approximate);
+            frame.colorStyle = style;
+            const PerturbationRenderer inDoubles(frame, c.cols, c.rows);
+            frame.floatExpDeltas = true;
+            const PerturbationRenderer scaled(frame, c.cols, c.rows);
+            ASSERT_TRUE(scaled.UsesFloatExp());
+            std::vector<float> a(3 * c.cols), b(3 * c.cols);
+            int32_t differing = 0;
+            for (int32_t row = 0; row < c.rows; ++row) {
+                inDoubles.IterateSampleRow(row, a.data(), a.data() + c.cols, a.data() + 2 * c.cols);
+                scaled.IterateSampleRow(row, b.data(), b.data() + c.cols, b.data() + 2 * c.cols);
+                for (int32_t i = 0; i < 3 * c.cols; ++i) differing += std::abs(a[i] - b[i]) > 0.01f;
+            }
+            EXPECT_LE(differing, c.cols * c.rows / 1000) << "style " << style;
+        }
+    }
+}
 
 // Samples inside the minibrot that fills the view stop once their orbits
 // are drawn into its cycle, long before the limit (the comparison with the

@@ -3,7 +3,7 @@
 # share: an inline function emitted there (compiled for AVX-512) could be the
 # copy the linker keeps for every caller, and stop an AVX2 processor on an
 # unknown instruction. The kernel's and the deep rows' only global code
-# symbols are their entry points; the row shading's are its entry point and the sixteen-wide
+# symbols are their entry points (the deep rows' one per delta type); the row shading's are its entry point and the sixteen-wide
 # instantiations that no other file can compile. Data is fine.
 # Usage: avx512_symbols.sh OBJECT...   (the objects of the core library, as
 # arguments or as one CMake list)
@@ -27,8 +27,10 @@ if [ "$kernel" != "fractal::kernel::IterateRowAvx512(fractal::kernel::SampleRowS
   exit 1
 fi
 
-lanes=$(code_of perturbation_lanes_avx512.cpp)
-if [ "$lanes" != "fractal::deep::IterateRowInLanesAvx512(fractal::deep::LaneRow const&, fractal::kernel::SampleOutputs const&)" ]; then
+lanes=$(code_of perturbation_lanes_avx512.cpp | sort)
+expected="fractal::deep::IterateRowInLanesAvx512(fractal::deep::LaneRow<double> const&, fractal::kernel::SampleOutputs const&)
+fractal::deep::IterateRowInLanesAvx512(fractal::deep::LaneRow<fractal::deep::FloatExp> const&, fractal::kernel::SampleOutputs const&)"
+if [ "$lanes" != "$(sort <<<"$expected")" ]; then
   echo "perturbation_lanes_avx512.cpp defines code beyond its entry point:" >&2
   echo "$lanes" >&2
   exit 1
