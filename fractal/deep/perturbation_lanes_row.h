@@ -52,8 +52,9 @@ struct DeepLanes {
     Vec stripe = V::Zero(), tia = V::Zero();
     typename V::Floats prevModulus = V::FloatSet1(0.0f), cAbs = V::FloatSet1(0.0f);
     typename V::Mask active = V::NoLanes();
-    int32_t cols[V::kWidth];
-    int64_t exponent[V::kWidth] = {};  // K
+    // Per lane, kept apart from the registers (see IterateLanes).
+    int32_t* cols = nullptr;
+    int64_t* exponent = nullptr;  // K
 };
 
 template <class V>
@@ -103,7 +104,7 @@ inline Complex<FloatExp> DeltaOf(const LaneRow<FloatExp>& row, int32_t col) {
 
 // Scaled rows: lane `lane` holds z (its delta) as w = z 2^K (ScaleDelta).
 template <class V>
-void ScaleLane(DeepLanes<V, FloatExp>& lanes, int lane, const Complex<FloatExp>& z, const LaneRow<FloatExp>& row) {
+[[gnu::always_inline]] inline void ScaleLane(DeepLanes<V, FloatExp>& lanes, int lane, const Complex<FloatExp>& z, const LaneRow<FloatExp>& row) {
     const ScaledDelta scaled = ScaleDelta(z, DeltaOf(row, lanes.cols[lane]));
     lanes.exponent[lane] = scaled.exponent;
     lanes.zr = WithLane<V>(lanes.zr, lane, scaled.w.re);
@@ -116,14 +117,14 @@ void ScaleLane(DeepLanes<V, FloatExp>& lanes, int lane, const Complex<FloatExp>&
 
 // A scaled lane's z, out of w.
 template <class V>
-Complex<FloatExp> DeltaInLane(const DeepLanes<V, FloatExp>& lanes, int lane) {
+[[gnu::always_inline]] inline Complex<FloatExp> DeltaInLane(const DeepLanes<V, FloatExp>& lanes, int lane) {
     return UnscaleDelta({LaneOf<V>(lanes.zr, lane), LaneOf<V>(lanes.zi, lane)}, lanes.exponent[lane]);
 }
 
 // Lane `lane` starts column `col` from z = 0, with the sums holding the
 // term of z(0), as the scalar path starts a sample.
 template <class V, class T>
-void StartSample(DeepLanes<V, T>& lanes, int lane, int32_t col, const LaneRow<T>& row) {
+[[gnu::always_inline]] inline void StartSample(DeepLanes<V, T>& lanes, int lane, int32_t col, const LaneRow<T>& row) {
     using simd::Scalar;
     const typename V::Mask at = V::LaneMask(lane);
     const Complex<double> c = NearestDoubles(Complex<T>{row.deltaRe[col], row.deltaIm});
@@ -170,7 +171,7 @@ struct LaneStep {
 // values the lanes held before this pass's single step, into `step`.
 // Returns the steps it took.
 template <class V, class T>
-int64_t ApproximateLane(DeepLanes<V, T>& lanes, int lane, const LaneRow<T>& row, LaneStep<V>& step) {
+[[gnu::always_inline]] inline int64_t ApproximateLane(DeepLanes<V, T>& lanes, int lane, const LaneRow<T>& row, LaneStep<V>& step) {
     const int64_t n = LaneOf<V>(lanes.n, lane);
     ApproximatedRun<T> run;
     if constexpr (DeepLanes<V, T>::kScaled) {
@@ -211,7 +212,7 @@ int64_t ApproximateLane(DeepLanes<V, T>& lanes, int lane, const LaneRow<T>& row,
 // A hair wider than the table's own, so that Find, which decides, sees every
 // lane it would take.
 template <class V, class T>
-int64_t TakeApproximatedSteps(DeepLanes<V, T>& lanes, const LaneRow<T>& row, typename V::Vec referenceRe,
+[[gnu::always_inline]] inline int64_t TakeApproximatedSteps(DeepLanes<V, T>& lanes, const LaneRow<T>& row, typename V::Vec referenceRe,
                               typename V::Vec referenceIm, LaneStep<V>& step) {
     using Vec = typename V::Vec;
     constexpr double kRadiusScale = 2.0 * BlaTable<double>::kEpsilon * kDeltaScale * (1.0 + 0x1p-40);
@@ -246,12 +247,11 @@ struct RowConstants {
 };
 
 // Scaled rows: the lanes that rebased hold the full iterate itself (K = 0),
-// and those whose w grew past 2^500 take a K that brings it back near 1.
+// and those whose w grew past 2^500 (`grown`) take a K that brings it back
+// near 1.
 template <class V>
-void ScaleAfterPass(DeepLanes<V, FloatExp>& lanes, typename V::Mask rebase, typename V::Mask going,
-                    const RowConstants<V>& k, const LaneRow<FloatExp>& row) {
-    const typename V::Vec wNorm = V::Add(V::Mul(lanes.zr, lanes.zr), V::Mul(lanes.zi, lanes.zi));
-    const unsigned grown = V::Bits(V::And(going, V::Gt(wNorm, k.rescaleAbove)));
+[[gnu::always_inline]] inline void ScaleAfterPass(DeepLanes<V, FloatExp>& lanes, typename V::Mask rebase, unsigned grown,
+                    const LaneRow<FloatExp>& row) {
     unsigned rescale = grown;
     for (unsigned bits = V::Bits(rebase); bits != 0; bits &= bits - 1) {
         const int lane = __builtin_ctz(bits);
@@ -300,13 +300,15 @@ template <class V, class T>
     lanes.zi = step.zi;
     lanes.dr = step.dr;
     lanes.di = step.di;
-    lanes.m = V::CountAdd(lanes.m, step.advance);
+    // Lanes without a sample stay at index 0, so their gathers stay in the
+    // orbit.
+    lanes.m = V::CountZeroUnless(lanes.active, V::CountAdd(lanes.m, step.advance));
     lanes.n = V::CountAdd(lanes.n, step.advance);
     // The next pass's Z(m + 1), gathered now: its index does not wait on this
     // pass's checks, so the gather's latency is off the chain from one pass
     // to the next. (A lane at the orbit's end rebases; it reads index 0.)
-    const typename V::Count aheadIndex =
-        V::CountSelect(V::CountEq(lanes.m, k.length), V::CountZero(), V::CountAdd(lanes.m, V::CountSet1(1)));
+    const typename V::Mask atEnd = V::CountEq(lanes.m, k.length);
+    const typename V::Count aheadIndex = V::CountSelect(atEnd, V::CountZero(), V::CountAdd(lanes.m, V::CountSet1(1)));
     const Vec aheadRe = V::Gather(orbit.re.data(), aheadIndex), aheadIm = V::Gather(orbit.im.data(), aheadIndex);
 
     Vec fullRe, fullIm;
@@ -335,14 +337,28 @@ template <class V, class T>
     const Vec zNormScale = kScaled ? lanes.normScale : k.scale;
     const Mask closer =
         V::Lt(ScaledNormOf<V>(fullRe, fullIm, k.scale), ScaledNormOf<V>(step.zr, step.zi, zNormScale));
-    const Mask rebase = V::And(going, V::Or(V::CountEq(lanes.m, k.length), closer));
-    lanes.zr = V::Select(rebase, fullRe, lanes.zr);
-    lanes.zi = V::Select(rebase, fullIm, lanes.zi);
-    if constexpr (kScaled) ScaleAfterPass<V>(lanes, rebase, going, k, row);
+    const Mask rebase = V::And(going, V::Or(atEnd, closer));
+    unsigned grown = 0;
+    if constexpr (kScaled) {
+        const Vec wNorm = V::Add(V::Mul(step.zr, step.zr), V::Mul(step.zi, step.zi));
+        grown = V::Bits(V::And(going, V::Gt(wNorm, k.rescaleAbove)));
+    }
     lanes.fromRe = fullRe;
     lanes.fromIm = fullIm;
-    // Lanes without a sample stay at index 0, so their gathers stay in the
-    // orbit. A lane that starts again at 0 steps from Z(0) = 0.
+    lanes.referenceRe = step.nextRe;
+    lanes.referenceIm = step.nextIm;
+    lanes.aheadRe = aheadRe;
+    lanes.aheadIm = aheadIm;
+    // Most passes end here. The rebase and the end of a sample are taken
+    // behind a branch rather than by selects: the branch is predicted, so
+    // the next pass's step need not wait for this pass's checks, which
+    // selects on z and m would make it do.
+    if (V::None(V::Or(rebase, finished)) && grown == 0) [[likely]] return steps;
+
+    lanes.zr = V::Select(rebase, fullRe, lanes.zr);
+    lanes.zi = V::Select(rebase, fullIm, lanes.zi);
+    if constexpr (kScaled) ScaleAfterPass<V>(lanes, rebase, grown, row);
+    // A lane that starts again at 0 steps from Z(0) = 0.
     const Mask stays = V::AndNot(rebase, going);
     lanes.m = V::CountZeroUnless(stays, lanes.m);
     lanes.referenceRe = V::ZeroUnless(stays, step.nextRe);
@@ -350,7 +366,6 @@ template <class V, class T>
     lanes.aheadRe = V::Select(stays, aheadRe, k.firstRe);
     lanes.aheadIm = V::Select(stays, aheadIm, k.firstIm);
 
-    if (V::None(finished)) [[likely]] return steps;
     for (unsigned bits = V::Bits(finished); bits != 0; bits &= bits - 1) {
         const int lane = __builtin_ctz(bits);
         const int32_t col = lanes.cols[lane];
@@ -386,22 +401,29 @@ int64_t IterateLanes(const LaneRow<T>& row, const kernel::SampleOutputs& out) {
     kernel::SampleRowSetup setup;
     setup.maxIterations = row.maxIterations;
     kernel::EscapeQueue<V> escapes(setup, out);
-    DeepLanes<V, T> groups[kGroups];
+    // Two groups as two objects, not an array, and every function on them
+    // inlined: the compiler then keeps their vectors in registers from one
+    // pass to the next rather than storing them back each pass.
+    DeepLanes<V, T> first, second;
+    struct PerLane {
+        int32_t cols[V::kWidth];
+        int64_t exponent[V::kWidth] = {};
+    } perLane[kGroups];
     int32_t nextCol = 0;
-    for (DeepLanes<V, T>& lanes : groups) {
-        std::fill(std::begin(lanes.cols), std::end(lanes.cols), -1);
+    int group = 0;
+    for (DeepLanes<V, T>* lanes : {&first, &second}) {
+        PerLane& own = perLane[group++];
+        std::fill(std::begin(own.cols), std::end(own.cols), -1);
+        lanes->cols = own.cols;
+        lanes->exponent = own.exponent;
         int lane = 0;
-        for (; lane < V::kWidth && nextCol < row.cols; ++lane) StartSample<V>(lanes, lane, nextCol++, row);
-        lanes.active = V::FromBits((1u << lane) - 1);
+        for (; lane < V::kWidth && nextCol < row.cols; ++lane) StartSample<V>(*lanes, lane, nextCol++, row);
+        lanes->active = V::FromBits((1u << lane) - 1);
     }
     int64_t steps = 0;
-    const auto anyActive = [&] {
-        typename V::Mask any = V::NoLanes();
-        for (const DeepLanes<V, T>& lanes : groups) any = V::Or(any, lanes.active);
-        return !V::None(any);
-    };
-    while (anyActive()) {
-        for (DeepLanes<V, T>& lanes : groups) steps += RunPass<V>(lanes, row, constants, out, escapes, nextCol);
+    while (!V::None(V::Or(first.active, second.active))) {
+        steps += RunPass<V>(first, row, constants, out, escapes, nextCol);
+        steps += RunPass<V>(second, row, constants, out, escapes, nextCol);
     }
     escapes.Flush();
     return steps;
