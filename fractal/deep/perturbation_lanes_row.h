@@ -104,7 +104,8 @@ inline Complex<FloatExp> DeltaOf(const LaneRow<FloatExp>& row, int32_t col) {
 
 // Scaled rows: lane `lane` holds z (its delta) as w = z 2^K (ScaleDelta).
 template <class V>
-[[gnu::always_inline]] inline void ScaleLane(DeepLanes<V, FloatExp>& lanes, int lane, const Complex<FloatExp>& z, const LaneRow<FloatExp>& row) {
+[[gnu::always_inline]] inline void ScaleLane(DeepLanes<V, FloatExp>& lanes, int lane, const Complex<FloatExp>& z,
+                                             const LaneRow<FloatExp>& row) {
     const ScaledDelta scaled = ScaleDelta(z, DeltaOf(row, lanes.cols[lane]));
     lanes.exponent[lane] = scaled.exponent;
     lanes.zr = WithLane<V>(lanes.zr, lane, scaled.w.re);
@@ -171,7 +172,8 @@ struct LaneStep {
 // values the lanes held before this pass's single step, into `step`.
 // Returns the steps it took.
 template <class V, class T>
-[[gnu::always_inline]] inline int64_t ApproximateLane(DeepLanes<V, T>& lanes, int lane, const LaneRow<T>& row, LaneStep<V>& step) {
+[[gnu::always_inline]] inline int64_t ApproximateLane(DeepLanes<V, T>& lanes, int lane, const LaneRow<T>& row,
+                                                      LaneStep<V>& step) {
     const int64_t n = LaneOf<V>(lanes.n, lane);
     ApproximatedRun<T> run;
     if constexpr (DeepLanes<V, T>::kScaled) {
@@ -212,8 +214,9 @@ template <class V, class T>
 // A hair wider than the table's own, so that Find, which decides, sees every
 // lane it would take.
 template <class V, class T>
-[[gnu::always_inline]] inline int64_t TakeApproximatedSteps(DeepLanes<V, T>& lanes, const LaneRow<T>& row, typename V::Vec referenceRe,
-                              typename V::Vec referenceIm, LaneStep<V>& step) {
+[[gnu::always_inline]] inline int64_t TakeApproximatedSteps(DeepLanes<V, T>& lanes, const LaneRow<T>& row,
+                                                            typename V::Vec referenceRe, typename V::Vec referenceIm,
+                                                            LaneStep<V>& step) {
     using Vec = typename V::Vec;
     constexpr double kRadiusScale = 2.0 * BlaTable<double>::kEpsilon * kDeltaScale * (1.0 + 0x1p-40);
     const typename V::Mask inOrbit = V::CountGt(lanes.m, V::CountZero());
@@ -250,8 +253,8 @@ struct RowConstants {
 // and those whose w grew past 2^500 (`grown`) take a K that brings it back
 // near 1.
 template <class V>
-[[gnu::always_inline]] inline void ScaleAfterPass(DeepLanes<V, FloatExp>& lanes, typename V::Mask rebase, unsigned grown,
-                    const LaneRow<FloatExp>& row) {
+[[gnu::always_inline]] inline void ScaleAfterPass(DeepLanes<V, FloatExp>& lanes, typename V::Mask rebase,
+                                                  unsigned grown, const LaneRow<FloatExp>& row) {
     unsigned rescale = grown;
     for (unsigned bits = V::Bits(rebase); bits != 0; bits &= bits - 1) {
         const int lane = __builtin_ctz(bits);
@@ -402,8 +405,8 @@ int64_t IterateLanes(const LaneRow<T>& row, const kernel::SampleOutputs& out) {
     setup.maxIterations = row.maxIterations;
     kernel::EscapeQueue<V> escapes(setup, out);
     // Two groups as two objects, not an array, and every function on them
-    // inlined: the compiler then keeps their vectors in registers from one
-    // pass to the next rather than storing them back each pass.
+    // inlined: the compiler then keeps more of their vectors in registers
+    // from one pass to the next rather than storing them all back each pass.
     DeepLanes<V, T> first, second;
     struct PerLane {
         int32_t cols[V::kWidth];
