@@ -36,7 +36,8 @@ namespace {  // instantiated per file, for the target that file is built for
 // double, so the lanes follow the same arithmetic as in doubles; below that,
 // z is more than 2^900 times smaller than any Z(m) it is added to and drops
 // out as it does in FloatExp. Where |w| grows past 2^500 the lane takes a
-// smaller K (RescaleLane); K = 0 is z itself, which a rebase returns to.
+// smaller K, and a rebase fits K to the full iterate it starts again from
+// (ScaleAfterPass); K = 0 is z itself.
 template <class V, class T>
 struct DeepLanes {
     using Vec = typename V::Vec;
@@ -159,9 +160,10 @@ template <class V, class T>
     lanes.cAbs = SelectFloats<V>(at, V::FloatSet1(cAbs), lanes.cAbs);
 }
 
-// What a pass needs of a run of approximated steps in one lane, and what it
-// gives back: the lane's z (as the lane holds it) and derivative after it,
-// the iterations it spans and Z at its new index.
+// The lanes after this pass's step: z (as the lanes hold it), the
+// derivative, the iterations the step spans and Z at the new index. The
+// single step's values, with those of the lanes that took a run of
+// approximated steps instead blended in.
 template <class V>
 struct LaneStep {
     typename V::Vec zr, zi, dr, di, nextRe, nextIm;
@@ -249,9 +251,9 @@ struct RowConstants {
           stripe(row.sum == kernel::OrbitSum::Stripe), tia(row.sum == kernel::OrbitSum::Tia) {}
 };
 
-// Scaled rows: the lanes that rebased hold the full iterate itself (K = 0),
-// and those whose w grew past 2^500 (`grown`) take a K that brings it back
-// near 1.
+// Scaled rows: a lane that rebased holds the full iterate itself (K = 0)
+// and one whose w grew past 2^500 (`grown`) holds it too large: both take
+// the K that brings w near 1.
 template <class V>
 [[gnu::always_inline]] inline void ScaleAfterPass(DeepLanes<V, FloatExp>& lanes, typename V::Mask rebase,
                                                   unsigned grown, const LaneRow<FloatExp>& row) {
@@ -337,9 +339,8 @@ template <class V, class T>
         lanes.prevModulus = SelectFloats<V>(going, modulus, lanes.prevModulus);
     }
     // Rebase as DueRebase does; z's scaled norm is w's by normScale.
-    const Vec zNormScale = kScaled ? lanes.normScale : k.scale;
     const Mask closer =
-        V::Lt(ScaledNormOf<V>(fullRe, fullIm, k.scale), ScaledNormOf<V>(step.zr, step.zi, zNormScale));
+        V::Lt(ScaledNormOf<V>(fullRe, fullIm, k.scale), ScaledNormOf<V>(step.zr, step.zi, lanes.normScale));
     const Mask rebase = V::And(going, V::Or(atEnd, closer));
     unsigned grown = 0;
     if constexpr (kScaled) {
